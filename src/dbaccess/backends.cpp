@@ -1,0 +1,33 @@
+#include "dbaccess/backends.h"
+
+#include "dbaccess/app_error.h"
+#include "dbaccess/sqlite_connection.h"
+
+#include <QFileInfo>
+
+namespace tsn {
+
+bool isSqliteServiceName(const QString& service)
+{
+    if (service == QLatin1String(":memory:"))
+        return true;
+    if (service.isEmpty())
+        return false;
+    if (QFileInfo::exists(service))
+        return true;
+    const QString suffix = QFileInfo(service).suffix().toLower();
+    return suffix == QLatin1String("db") || suffix == QLatin1String("sqlite") ||
+           suffix == QLatin1String("sqlite3");
+}
+
+std::unique_ptr<BackendConnection> openBackend(const LoginValues& login)
+{
+    if (isSqliteServiceName(login.service))
+        return openSqlite(login.service);
+    throw AppError(kErrDataAccess, QStringLiteral("Tessellon"),
+                   QStringLiteral("'%1' is not an SQLite database file, and this build of Tessellon "
+                                  "has no ODBC backend to reach an Oracle service.")
+                       .arg(login.service));
+}
+
+} // namespace tsn

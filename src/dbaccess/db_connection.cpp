@@ -1,0 +1,52 @@
+#include "dbaccess/db_connection.h"
+
+#include "dbaccess/app_error.h"
+#include "dbaccess/backends.h"
+
+namespace tsn {
+
+DbConnection::~DbConnection() { close(); }
+
+void DbConnection::setConnectionString(const QString& text, const LoginValues& values)
+{
+    connectionString_ = text;
+    login_ = values;
+}
+
+ConnectionState DbConnection::state() const
+{
+    return backend_ && backend_->isOpen() ? ConnectionState::Open : ConnectionState::Closed;
+}
+
+void DbConnection::open()
+{
+    if (state() == ConnectionState::Open)
+        throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
+                       QStringLiteral("Operation is not allowed when the object is open."));
+    backend_.reset();
+    backend_ = openBackend(login_);
+}
+
+BackendConnection& DbConnection::openBackendOrThrow()
+{
+    if (state() != ConnectionState::Open)
+        throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
+                       QStringLiteral("Operation is not allowed when the object is closed."));
+    return *backend_;
+}
+
+void DbConnection::execute(const QString& sql) { openBackendOrThrow().execute(sql); }
+
+std::unique_ptr<Recordset> DbConnection::openRecordset(const QString& sql, long maxRecords)
+{
+    return openBackendOrThrow().openRecordset(sql, maxRecords);
+}
+
+void DbConnection::close()
+{
+    if (backend_)
+        backend_->close();
+    backend_.reset();
+}
+
+} // namespace tsn

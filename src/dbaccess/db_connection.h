@@ -1,0 +1,43 @@
+#pragma once
+
+#include "dbaccess/backend_connection.h"
+
+#include <QString>
+
+#include <memory>
+
+// The application's connection object: it exists from the first Open_Connection to the next
+// Close_Connection, open or not. Opening hands the three login values to the backend separately;
+// the connection string is kept beside them exactly as built, for what it documents, and is never
+// parsed, so no character in a value can change what the others mean.
+namespace tsn {
+
+enum class ConnectionState { Closed = 0, Open = 1 };
+
+class DbConnection {
+public:
+    DbConnection() = default;
+    ~DbConnection();
+
+    QString connectionString() const { return connectionString_; }
+    void setConnectionString(const QString& text, const LoginValues& values);
+
+    ConnectionState state() const;
+    // Opens with the values given to setConnectionString; throws the backend's AppError.
+    void open();
+    void execute(const QString& sql);
+    std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords);
+    void close();
+
+    // The backend in use while open; nullptr otherwise.
+    BackendConnection* backend() const { return backend_.get(); }
+
+private:
+    BackendConnection& openBackendOrThrow();
+
+    QString connectionString_;
+    LoginValues login_;
+    std::unique_ptr<BackendConnection> backend_;
+};
+
+} // namespace tsn

@@ -1,0 +1,3 @@
+target_sources(tsn_dbaccess PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/gateway.cpp
+)

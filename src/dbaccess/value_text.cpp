@@ -1,0 +1,171 @@
+#include "dbaccess/value_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace tsn {
+namespace {
+
+QString withDecimalPoint(std::string_view ascii, QChar decimalPoint)
+{
+    QString text = QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
+    if (text.startsWith(QLatin1Char('.')))
+        text.prepend(QLatin1Char('0'));
+    else if (text.startsWith(QLatin1String("-.")))
+        text.insert(1, QLatin1Char('0'));
+    if (decimalPoint != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), decimalPoint);
+    return text;
+}
+
+QString bytesAsHex(std::string_view bytes)
+{
+    return QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex().toUpper());
+}
+
+int digitsAt(std::string_view text, std::size_t pos, std::size_t count, bool& ok)
+{
+    if (pos + count > text.size()) {
+        ok = false;
+        return 0;
+    }
+    int value = 0;
+    for (std::size_t i = pos; i < pos + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            ok = false;
+            return 0;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+QString plainDecimal(double value, QChar decimalPoint)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    if (value == 0)
+        return QStringLiteral("0");
+
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string sci(buffer, result.ptr);
+    // sci is "[-]d[.ddd]e[+-]xx": collect the significant digits and the decimal exponent.
+    const bool negative = sci.front() == '-';
+    if (negative)
+        sci.erase(0, 1);
+    const std::size_t e = sci.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i)
+        if (sci[i] != '.')
+            digits += sci[i];
+    const int exponent = std::stoi(sci.substr(e + 1));
+
+    std::string plain;
+    const int pointAfter = exponent + 1; // digits before the decimal point
+    if (pointAfter <= 0) {
+        plain = "0." + std::string(static_cast<std::size_t>(-pointAfter), '0') + digits;
+    } else if (static_cast<std::size_t>(pointAfter) >= digits.size()) {
+        plain = digits + std::string(static_cast<std::size_t>(pointAfter) - digits.size(), '0');
+    } else {
+        plain = digits.substr(0, static_cast<std::size_t>(pointAfter)) + "." +
+                digits.substr(static_cast<std::size_t>(pointAfter));
+    }
+    if (negative)
+        plain.insert(0, 1, '-');
+    return withDecimalPoint(plain, decimalPoint);
+}
+
+QDateTime parseIsoDateTime(std::string_view text)
+{
+    bool ok = true;
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    const int year = digitsAt(text, 0, 4, ok);
+    const int month = digitsAt(text, 5, 2, ok);
+    const int day = digitsAt(text, 8, 2, ok);
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (text.size() > 10) {
+        if ((text[10] != ' ' && text[10] != 'T') || text.size() < 16 || text[13] != ':')
+            return {};
+        hour = digitsAt(text, 11, 2, ok);
+        minute = digitsAt(text, 14, 2, ok);
+        std::size_t pos = 16;
+        if (text.size() > 16) {
+            if (text[16] != ':')
+                return {};
+            second = digitsAt(text, 17, 2, ok);
+            pos = 19;
+            if (text.size() > 19) {
+                if (text[19] != '.')
+                    return {};
+                // Up to milliseconds are kept; further digits only have to be digits.
+                int scale = 100;
+                for (pos = 20; pos < text.size(); ++pos) {
+                    if (text[pos] < '0' || text[pos] > '9')
+                        return {};
+                    msec += (text[pos] - '0') * scale;
+                    scale /= 10;
+                }
+            }
+        }
+        if (pos < 16)
+            return {};
+    }
+    if (!ok)
+        return {};
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+QString dateTimeText(const QDateTime& value, const QLocale& locale)
+{
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    // A two-digit year loses the century; the user's short date keeps its order and separators.
+    if (!dateFormat.contains(QLatin1String("yyyy")))
+        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    QString text = locale.toString(value.date(), dateFormat);
+    const QTime time = value.time();
+    if (time != QTime(0, 0)) {
+        QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+        if (!timeFormat.contains(QLatin1String("ss")))
+            timeFormat.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+        text += QLatin1Char(' ') + locale.toString(time, timeFormat);
+    }
+    return text;
+}
+
+QString cellText(const CellView& cell, const QLocale& locale)
+{
+    switch (cell.kind) {
+    case CellKind::Null:
+        return {};
+    case CellKind::Integer:
+        return QString::fromLatin1(cell.bytes.data(), static_cast<qsizetype>(cell.bytes.size()));
+    case CellKind::Real:
+        return plainDecimal(RowBuffer::realValue(cell.bytes), locale.decimalPoint().front());
+    case CellKind::Decimal:
+        return withDecimalPoint(cell.bytes, locale.decimalPoint().front());
+    case CellKind::Date: {
+        const QDateTime value = parseIsoDateTime(cell.bytes);
+        if (value.isValid())
+            return dateTimeText(value, locale);
+        break; // not a date after all: show what the database holds
+    }
+    case CellKind::Text:
+        break;
+    case CellKind::Binary:
+        return bytesAsHex(cell.bytes);
+    }
+    return QString::fromUtf8(cell.bytes.data(), static_cast<qsizetype>(cell.bytes.size()));
+}
+
+} // namespace tsn

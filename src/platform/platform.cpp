@@ -1,0 +1,31 @@
+#include "platform/platform.h"
+
+namespace tsn {
+namespace {
+std::unique_ptr<Platform>& installed()
+{
+    static std::unique_ptr<Platform> platform;
+    return platform;
+}
+} // namespace
+
+Platform::Platform(std::unique_ptr<MessageBoxes> messages, std::unique_ptr<FileDialogs> files,
+                   std::unique_ptr<MailLauncher> mail, std::unique_ptr<SystemInfo> system,
+                   std::unique_ptr<Clock> clock)
+    : messages_(std::move(messages)), files_(std::move(files)), mail_(std::move(mail)),
+      system_(std::move(system)), clock_(std::move(clock))
+{
+}
+
+Platform::~Platform() = default;
+
+Platform& Platform::current()
+{
+    if (!installed())
+        installed() = makeQtPlatform();
+    return *installed();
+}
+
+void Platform::install(std::unique_ptr<Platform> platform) { installed() = std::move(platform); }
+
+} // namespace tsn

@@ -28,7 +28,8 @@ int main(int argc, char** argv)
     std::remove(temporary.c_str());
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         std::cerr << "cannot create " << temporary << ": " << sqlite3_errmsg(db) << "\n";
         sqlite3_close(db);
         return 1;

@@ -1,1 +1,37 @@
-int main() { return 0; }
+// Tessellon: the splash first, then the main window, which logs in.
+#include "dbaccess/login_command_line.h"
+#include "platform/application.h"
+#include "shell/artwork.h"
+#include "shell/frm_splash.h"
+#include "shell/mdi_main.h"
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    // Qt reads a copy of the arguments; the originals lose the password at once, so the process
+    // list shows no password for longer than it takes to start.
+    std::vector<std::string> copies(argv, argv + argc);
+    std::vector<char*> qtArgv;
+    for (std::string& copy : copies)
+        qtArgv.push_back(copy.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = argc;
+    tsn::scrubPasswordFromArguments(argc, argv);
+
+    QApplication app(qtArgc, qtArgv.data());
+    QApplication::setApplicationName(tsn::application::title());
+    QApplication::setApplicationVersion(tsn::application::versionText().mid(8));
+    QApplication::setWindowIcon(tsn::artwork::applicationIcon());
+    tsn::setCommandLine(tsn::joinArguments(qtArgc, qtArgv.data()));
+
+    auto* splash = new frmSplash([] {
+        auto* main = new MDIMain;
+        main->Load();
+    });
+    splash->show();
+    return app.exec();
+}

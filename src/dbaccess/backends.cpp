@@ -24,10 +24,11 @@ std::unique_ptr<BackendConnection> openBackend(const LoginValues& login)
 {
     if (isSqliteServiceName(login.service))
         return openSqlite(login.service);
-    throw AppError(kErrDataAccess, QStringLiteral("Tessellon"),
-                   QStringLiteral("'%1' is not an SQLite database file, and this build of Tessellon "
-                                  "has no ODBC backend to reach an Oracle service.")
-                       .arg(login.service));
+    throw AppError(
+        kErrDataAccess, QStringLiteral("Tessellon"),
+        QStringLiteral("'%1' is not an SQLite database file, and this build of Tessellon "
+                       "has no ODBC backend to reach an Oracle service.")
+            .arg(login.service));
 }
 
 } // namespace tsn

@@ -5,7 +5,10 @@
 
 namespace tsn {
 
-DbConnection::~DbConnection() { close(); }
+DbConnection::~DbConnection()
+{
+    close();
+}
 
 void DbConnection::setConnectionString(const QString& text, const LoginValues& values)
 {
@@ -35,7 +38,10 @@ BackendConnection& DbConnection::openBackendOrThrow()
     return *backend_;
 }
 
-void DbConnection::execute(const QString& sql) { openBackendOrThrow().execute(sql); }
+void DbConnection::execute(const QString& sql)
+{
+    openBackendOrThrow().execute(sql);
+}
 
 std::unique_ptr<Recordset> DbConnection::openRecordset(const QString& sql, long maxRecords)
 {

@@ -16,8 +16,9 @@ Recordset::Recordset(std::vector<QString> columnNames, RowBuffer rows)
 void Recordset::MoveNext()
 {
     if (Eof())
-        throw AppError(kErrDataAccess, kSource,
-                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw AppError(
+            kErrDataAccess, kSource,
+            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     ++position_;
 }
 
@@ -44,8 +45,9 @@ void Recordset::checkField(int index) const
 {
     fieldName(index);
     if (Eof())
-        throw AppError(kErrDataAccess, kSource,
-                       QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw AppError(
+            kErrDataAccess, kSource,
+            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
 }
 
 CellView Recordset::cell(int index) const
@@ -54,9 +56,15 @@ CellView Recordset::cell(int index) const
     return rows_.cell(position_, index);
 }
 
-bool Recordset::isNull(int index) const { return cell(index).kind == CellKind::Null; }
+bool Recordset::isNull(int index) const
+{
+    return cell(index).kind == CellKind::Null;
+}
 
-QString Recordset::text(int index) const { return cellText(cell(index), locale_); }
+QString Recordset::text(int index) const
+{
+    return cellText(cell(index), locale_);
+}
 
 std::size_t Recordset::byteSize() const
 {

@@ -7,7 +7,10 @@ namespace tsn {
 
 RowBuffer::RowBuffer(int columnCount) : columns_(columnCount) {}
 
-void RowBuffer::beginRow() { rowStart_.push_back(bytes_.size()); }
+void RowBuffer::beginRow()
+{
+    rowStart_.push_back(bytes_.size());
+}
 
 void RowBuffer::appendCell(CellKind kind, std::string_view bytes)
 {
@@ -36,7 +39,8 @@ double RowBuffer::realValue(std::string_view bytes)
 
 CellView RowBuffer::cell(std::size_t row, int column) const
 {
-    const std::size_t index = row * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
+    const std::size_t index =
+        row * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
     const std::uint64_t base = rowStart_[row];
     const std::uint64_t begin = column == 0 ? base : base + cellEnd_[index - 1];
     const std::uint64_t end = base + cellEnd_[index];

@@ -21,7 +21,8 @@ QString withDecimalPoint(std::string_view ascii, QChar decimalPoint)
 
 QString bytesAsHex(std::string_view bytes)
 {
-    return QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex().toUpper());
+    return QString::fromLatin1(
+        QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex().toUpper());
 }
 
 int digitsAt(std::string_view text, std::size_t pos, std::size_t count, bool& ok)
@@ -53,7 +54,10 @@ QString plainDecimal(double value, QChar decimalPoint)
         return QStringLiteral("0");
 
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    // Fifteen significant digits, as a double is good for: 0.1 + 0.2 reads 0.3, not the binary
+    // remainder 0.30000000000000004 that a shortest round trip would keep.
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     std::string sci(buffer, result.ptr);
     // sci is "[-]d[.ddd]e[+-]xx": collect the significant digits and the decimal exponent.
     const bool negative = sci.front() == '-';
@@ -65,6 +69,8 @@ QString plainDecimal(double value, QChar decimalPoint)
         if (sci[i] != '.')
             digits += sci[i];
     const int exponent = std::stoi(sci.substr(e + 1));
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 
     std::string plain;
     const int pointAfter = exponent + 1; // digits before the decimal point
@@ -123,7 +129,8 @@ QDateTime parseIsoDateTime(std::string_view text)
     const QTime time(hour, minute, second, msec);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time);
+    // A database time has no zone: read it as UTC, so no summer-time gap can make it invalid.
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString dateTimeText(const QDateTime& value, const QLocale& locale)

@@ -7,13 +7,14 @@
 #include <QString>
 
 // A value's default text form: numbers in plain decimal notation with the user's decimal
-// separator (never an exponent, never a binary rounding artefact); dates as the user's short date
+// separator (never an exponent; a double to 15 significant digits, so no binary rounding
+// artefact shows); dates as the user's short date
 // with a four-digit year, followed by the time of day when it is not midnight; Null is empty.
 namespace tsn {
 
 QString cellText(const CellView& cell, const QLocale& locale = QLocale());
 
-// Plain decimal digits of a double: the shortest text that reads back as the same double.
+// Plain decimal digits of a double, to 15 significant digits, without trailing zeros.
 QString plainDecimal(double value, QChar decimalPoint = QLatin1Char('.'));
 // Reads "YYYY-MM-DD[ HH:MM:SS[.fff]]" (a 'T' may stand for the space); invalid when it is not one.
 QDateTime parseIsoDateTime(std::string_view text);

@@ -14,18 +14,36 @@ QString& folderOverride()
 }
 } // namespace
 
-QString productName() { return QString::fromUtf8(app_info::kProductName); }
-QString title() { return QString::fromUtf8(app_info::kTitle); }
-int major() { return app_info::kMajor; }
-int minor() { return app_info::kMinor; }
-int revision() { return app_info::kRevision; }
+QString productName()
+{
+    return QString::fromUtf8(app_info::kProductName);
+}
+QString title()
+{
+    return QString::fromUtf8(app_info::kTitle);
+}
+int major()
+{
+    return app_info::kMajor;
+}
+int minor()
+{
+    return app_info::kMinor;
+}
+int revision()
+{
+    return app_info::kRevision;
+}
 
 QString versionText()
 {
     return QStringLiteral("Version %1.%2.%3").arg(major()).arg(minor()).arg(revision());
 }
 
-QString supportMailbox() { return QString::fromUtf8(app_info::kSupportMailbox); }
+QString supportMailbox()
+{
+    return QString::fromUtf8(app_info::kSupportMailbox);
+}
 
 QString folder()
 {
@@ -37,6 +55,9 @@ QString folder()
     return QDir::toNativeSeparators(dir);
 }
 
-void setFolderForTesting(const QString& folder) { folderOverride() = folder; }
+void setFolderForTesting(const QString& folder)
+{
+    folderOverride() = folder;
+}
 
 } // namespace tsn::application

@@ -18,7 +18,10 @@ BusyPointer::BusyPointer()
     ++depth();
 }
 
-BusyPointer::~BusyPointer() { release(); }
+BusyPointer::~BusyPointer()
+{
+    release();
+}
 
 void BusyPointer::release()
 {
@@ -40,6 +43,9 @@ void BusyPointer::restoreAll()
     }
 }
 
-bool BusyPointer::isBusy() { return depth() > 0; }
+bool BusyPointer::isBusy()
+{
+    return depth() > 0;
+}
 
 } // namespace tsn

@@ -26,6 +26,9 @@ Platform& Platform::current()
     return *installed();
 }
 
-void Platform::install(std::unique_ptr<Platform> platform) { installed() = std::move(platform); }
+void Platform::install(std::unique_ptr<Platform> platform)
+{
+    installed() = std::move(platform);
+}
 
 } // namespace tsn

@@ -87,7 +87,7 @@ public:
     Platform(std::unique_ptr<MessageBoxes> messages, std::unique_ptr<FileDialogs> files,
              std::unique_ptr<MailLauncher> mail, std::unique_ptr<SystemInfo> system,
              std::unique_ptr<Clock> clock);
-    ~Platform();
+    virtual ~Platform();
 
     MessageBoxes& messages() { return *messages_; }
     FileDialogs& files() { return *files_; }
@@ -97,7 +97,8 @@ public:
 
     // The platform in force; the Qt one unless a test has installed its own.
     static Platform& current();
-    // Installs a platform for the rest of the run (or until the next install); nullptr returns to Qt's.
+    // Installs a platform for the rest of the run (or until the next install); nullptr returns to
+    // Qt's.
     static void install(std::unique_ptr<Platform> platform);
 
 private:

@@ -1,1 +1,366 @@
-// under construction
+#include "shell/mdi_main.h"
+
+#include "dbaccess/frm_login.h"
+#include "dbaccess/gateway.h"
+#include "dbaccess/login_command_line.h"
+#include "dbaccess/report_error.h"
+#include "platform/application.h"
+#include "platform/twips.h"
+#include "shell/artwork.h"
+#include "shell/command_table.h"
+#include "shell/frm_about.h"
+#include "shell/frm_trace.h"
+#include "shell/left_pane_geometry.h"
+#include "shell/mod_functions.h"
+#include "shell/unload_all_forms.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace tsn;
+
+MDIMain::MDIMain()
+{
+    setObjectName(QStringLiteral("MDIMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(artwork::applicationIcon());
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    buildLeftPane();
+    wireCommands();
+}
+
+MDIMain::~MDIMain() = default;
+
+void MDIMain::buildMenus()
+{
+    QMenu* current = nullptr;
+    for (const MenuEntry& entry : menuBarEntries()) {
+        if (entry.isMenu) {
+            current = menuBar()->addMenu(QString::fromUtf8(entry.caption));
+            current->setObjectName(QString::fromUtf8(entry.name));
+            actions_[current->objectName()] = current->menuAction();
+            continue;
+        }
+        if (!entry.name) {
+            current->addSeparator();
+            continue;
+        }
+        QAction* item = current->addAction(QString::fromUtf8(entry.caption));
+        item->setObjectName(QString::fromUtf8(entry.name));
+        if (*entry.shortcut)
+            item->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut)));
+        actions_[item->objectName()] = item;
+    }
+    action(QStringLiteral("mnuFileDisconnect"))->setEnabled(false);
+    // Enabled while the active query window has a file name.
+    action(QStringLiteral("mnuFileAddFav"))->setEnabled(false);
+
+    // The left pane's context menus never show in the menu bar.
+    auto* popup1 = new QMenu(this);
+    popup1->setObjectName(QStringLiteral("mnuPopup1"));
+    popup1->addAction(tr("Open"))->setObjectName(QStringLiteral("mnuPopup1Open"));
+    auto* popup2 = new QMenu(this);
+    popup2->setObjectName(QStringLiteral("mnuPopup2"));
+    popup2->addAction(tr("Open Query"))->setObjectName(QStringLiteral("mnuPopup2OpenQuery"));
+    for (QMenu* popup : {popup1, popup2}) {
+        actions_[popup->objectName()] = popup->menuAction();
+        const QList<QAction*> items = popup->actions();
+        actions_[items.front()->objectName()] = items.front();
+    }
+}
+
+void MDIMain::buildToolbar()
+{
+    toolbar_ = addToolBar(tr("Toolbar"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setIconSize(QSize(16, 16));
+    for (const ToolbarEntry& entry : toolbarEntries()) {
+        const QString key = QString::fromUtf8(entry.key);
+        const QString tooltip = QString::fromUtf8(entry.tooltip);
+        auto* button =
+            new QAction(artwork::toolbarIcon(QString::fromUtf8(entry.image)), tooltip, this);
+        button->setObjectName(key);
+        button->setToolTip(tooltip);
+        actions_[key] = button;
+        if (key == QLatin1String("browser")) {
+            button->setCheckable(true);
+            button->setChecked(true);
+        }
+        toolbar_->addAction(button);
+        if (key == QLatin1String("new")) {
+            auto* dropDown = new QMenu(this);
+            QAction* blank = dropDown->addAction(QString::fromUtf8(kBlankQueryWindowCaption));
+            blank->setObjectName(QString::fromUtf8(kBlankQueryWindowKey));
+            actions_[blank->objectName()] = blank;
+            button->setMenu(dropDown);
+            if (auto* tool = qobject_cast<QToolButton*>(toolbar_->widgetForAction(button)))
+                tool->setPopupMode(QToolButton::MenuButtonPopup);
+            connect(dropDown, &QMenu::triggered, this, [this](QAction* chosen) {
+                if (chosen->objectName() == QLatin1String(kBlankQueryWindowKey))
+                    New_Query();
+            });
+        }
+        if (QWidget* tool = toolbar_->widgetForAction(button))
+            tool->setAccessibleName(tooltip);
+        connect(button, &QAction::triggered, this, [this, key] { Toolbar_ButtonClick(key); });
+    }
+}
+
+void MDIMain::buildStatusBar()
+{
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(twips::toPixels(1440, this));
+        panel->setAccessibleName(tr("Status panel %1").arg(i + 1));
+        bar->addPermanentWidget(panel, i == 0 ? 3 : 1);
+        panels_[i] = panel;
+    }
+    setStatusBar(bar);
+}
+
+void MDIMain::buildLeftPane()
+{
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    picLeft_ = new QWidget(central);
+    picLeft_->setObjectName(QStringLiteral("picLeft"));
+    picLeft_->installEventFilter(this);
+    tabLeft_ = new QTabWidget(picLeft_);
+    tabLeft_->setObjectName(QStringLiteral("tabLeft"));
+    auto addTree = [this](const char* name, const QString& caption) {
+        auto* tree = new QTreeWidget;
+        tree->setObjectName(QString::fromLatin1(name));
+        tree->setHeaderHidden(true);
+        tree->setAccessibleName(caption);
+        tabLeft_->addTab(tree, caption);
+        return tree;
+    };
+    trvObjects_ = addTree("trvObjects", tr("Schema Objects"));
+    trvDictionary_ = addTree("trvDictionary", tr("Dictionary"));
+    trvQueries_ = addTree("trvQueries", tr("Favorites"));
+
+    picVBar_ = new QWidget(central);
+    picVBar_->setObjectName(QStringLiteral("picVBar"));
+    picVBar_->setCursor(Qt::SizeHorCursor);
+    picVBar_->setFixedWidth(twips::toPixels(left_pane::kSplitterWidth, this));
+
+    mdiArea_ = new QMdiArea(central);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    row->addWidget(picLeft_);
+    row->addWidget(picVBar_);
+    row->addWidget(mdiArea_, 1);
+    setCentralWidget(central);
+}
+
+void MDIMain::wireCommands()
+{
+    auto on = [this](const char* name, auto slot) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    on("mnuFileConnect", [this] { mnuFileConnect_Click(); });
+    on("mnuFileDisconnect", [this] { mnuFileDisconnect_Click(); });
+    on("mnuFileNew", [this] { New_Query(); });
+    on("mnuWindowNewWindow", [this] { New_Query(); });
+    on("mnuFileExit", [this] { close(); });
+    on("mnuHelpAbout", [this] { frmAbout::showModal(this); });
+}
+
+QAction* MDIMain::action(const QString& name) const
+{
+    const auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QString MDIMain::panelText(int panel) const
+{
+    return panels_[panel - 1]->text();
+}
+
+void MDIMain::setPanelText(int panel, const QString& text)
+{
+    panels_[panel - 1]->setText(text);
+}
+
+bool MDIMain::Connected() const
+{
+    return modDatabase::isOpen();
+}
+
+void MDIMain::Load()
+{
+    trace_ = modFunctions::Load_Trace_Window();
+    setWindowTitle(application::productName());
+    modFunctions::Centre_Form(this);
+    Initialise_Form();
+    show();
+    mnuFileConnect_Click();
+}
+
+void MDIMain::Initialise_Form()
+{
+    reportFailures("MDIMain.Initialise_Form", [this] {
+        const QString folder = application::folder();
+        helpFile_ = folder + QStringLiteral("/Help/TSN.CHM");
+        optionsFile_ = folder + QStringLiteral("/Options.DAT");
+        tabLeft_->move(0, 0);
+        setWindowState(windowState() | Qt::WindowMaximized);
+        MDIForm_Resize();
+        tabLeft_->setCurrentIndex(0);
+        Show_Browser(true);
+    });
+}
+
+void MDIMain::MDIForm_Resize()
+{
+    const double outer = twips::fromPixels(frameGeometry().height(), this);
+    const double top = twips::fromPixels(tabLeft_->y(), this);
+    const double pane = twips::fromPixels(picLeft_->height(), this);
+    const double height = left_pane::tabHeight(outer, top, pane);
+    if (height >= 0)
+        tabLeft_->resize(tabLeft_->width(), twips::toPixels(height, this));
+}
+
+void MDIMain::layOutLeftPane()
+{
+    const int width = picLeft_->width() - twips::toPixels(100, this);
+    if (width >= 0)
+        tabLeft_->resize(width, tabLeft_->height());
+    MDIForm_Resize();
+}
+
+bool MDIMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == picLeft_ && event->type() == QEvent::Resize)
+        layOutLeftPane();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    MDIForm_Resize();
+}
+
+void MDIMain::Show_Browser(bool visible)
+{
+    reportFailures("MDIMain.Show_Browser", [this, visible] {
+        if (!visible) {
+            picVBar_->hide();
+            picLeft_->hide();
+            return;
+        }
+        picVBar_->show();
+        picLeft_->show();
+        picLeft_->setFixedWidth(twips::toPixels(left_pane::kShownWidth, this));
+    });
+}
+
+void MDIMain::Toolbar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("new"))
+        New_Query();
+    else if (key == QLatin1String("browser"))
+        Show_Browser(action(key)->isChecked());
+}
+
+void MDIMain::mnuFileConnect_Click()
+{
+    if (!login_)
+        login_ = new frmLogin(this);
+    const LoginPrefill prefill = splitLoginCommandLine(commandLine());
+    if (prefill.user)
+        login_->txtUserId()->setText(*prefill.user);
+    if (prefill.password)
+        login_->txtPassword()->setText(*prefill.password);
+    if (prefill.service)
+        login_->txtServiceName()->setText(*prefill.service);
+
+    login_->exec();
+    if (!login_ || login_->Cancelled())
+        return;
+
+    modDatabase::Close_Connection();
+    userId_ = login_->txtUserId()->text();
+    serviceName_ = login_->txtServiceName()->text();
+    modDatabase::Set_Connection_String(serviceName_, userId_, login_->txtPassword()->text());
+    // The next Connect starts from an empty dialog; the typed password goes with this one.
+    login_->txtPassword()->clear();
+    delete login_;
+
+    setPanelText(1, modFunctions::Get_Computer_Name());
+    if (!modDatabase::Open_Connection()) {
+        setPanelText(2, QString());
+        setPanelText(3, QString());
+        return;
+    }
+    action(QStringLiteral("mnuFileDisconnect"))->setEnabled(true);
+    action(QStringLiteral("mnuFileConnect"))->setEnabled(false);
+    setPanelText(2, serviceName_);
+    setPanelText(3, userId_);
+    Create_Plan_Table();
+    New_Query();
+    Initialise_Schema_Tree();
+    Initialise_Query_Tree();
+}
+
+void MDIMain::mnuFileDisconnect_Click()
+{
+    action(QStringLiteral("mnuFileDisconnect"))->setEnabled(false);
+    action(QStringLiteral("mnuFileConnect"))->setEnabled(true);
+    modDatabase::Close_Connection();
+    setPanelText(2, QStringLiteral("DISCONNECTED"));
+    setPanelText(3, QString());
+}
+
+bool MDIMain::Create_Plan_Table()
+{
+    return true;
+}
+
+QWidget* MDIMain::New_Query()
+{
+    return nullptr;
+}
+
+void MDIMain::Initialise_Schema_Tree() {}
+
+void MDIMain::Initialise_Query_Tree() {}
+
+void MDIMain::closeEvent(QCloseEvent* event)
+{
+    // Each query window answers its own close request and may refuse.
+    mdiArea_->closeAllSubWindows();
+    if (!mdiArea_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    modFunctions::Unload_All_Forms(this);
+}

@@ -21,8 +21,9 @@ public:
     {
         s_.messages.push_back(request);
         const MsgAnswer fallback =
-            request.buttons == MsgButtons::Ok || request.buttons == MsgButtons::OkCancel ? MsgAnswer::Ok
-                                                                                           : MsgAnswer::Cancel;
+            request.buttons == MsgButtons::Ok || request.buttons == MsgButtons::OkCancel
+                ? MsgAnswer::Ok
+                : MsgAnswer::Cancel;
         return takeFront(s_.messageAnswers, fallback);
     }
 
@@ -101,8 +102,9 @@ private:
 class OwningPlatform final : public Platform {
 public:
     explicit OwningPlatform(std::unique_ptr<ScriptedState> state)
-        : Platform(std::make_unique<ScriptedMessages>(*state), std::make_unique<ScriptedFiles>(*state),
-                   std::make_unique<ScriptedMail>(*state), std::make_unique<ScriptedSystem>(*state),
+        : Platform(std::make_unique<ScriptedMessages>(*state),
+                   std::make_unique<ScriptedFiles>(*state), std::make_unique<ScriptedMail>(*state),
+                   std::make_unique<ScriptedSystem>(*state),
                    std::make_unique<ScriptedClock>(*state)),
           state_(std::move(state))
     {
@@ -122,7 +124,10 @@ ScriptedPlatform::ScriptedPlatform()
     Platform::install(std::move(platform));
 }
 
-ScriptedPlatform::~ScriptedPlatform() { Platform::install(nullptr); }
+ScriptedPlatform::~ScriptedPlatform()
+{
+    Platform::install(nullptr);
+}
 
 QString ScriptedPlatform::allMessageText() const
 {

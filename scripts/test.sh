@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with every warning as an error and again with AddressSanitizer
+# and UndefinedBehaviorSanitizer, and runs the whole test suite on both builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+jobs=$(nproc)
+
+run_suite() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DTSN_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
+}
+
+echo "== build with -Wall -Wextra -Werror"
+run_suite build-test -DCMAKE_BUILD_TYPE=Debug
+echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTSN_SANITIZE=ON

@@ -1,0 +1,13 @@
+#include "dbaccess/report_error.h"
+
+#include "shell/mod_functions.h"
+
+namespace tsn {
+
+void reportError(const AppError& error)
+{
+    modFunctions::Show_Error_Report(QString::number(error.number()), error.source(),
+                                    error.description());
+}
+
+} // namespace tsn

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "dbaccess/frm_login.h"
+#include "shell/frm_trace.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+
+// The main window: menu bar, toolbar, status bar, the left pane and the query windows' area.
+class MDIMain : public QMainWindow {
+    Q_OBJECT
+public:
+    MDIMain();
+    ~MDIMain() override;
+
+    // The load: trace window, caption, placement, preparation, showing, then the Connect command.
+    void Load();
+
+    QString UserID() const { return userId_; }
+    void setUserID(const QString& value) { userId_ = value; }
+    QString ServiceName() const { return serviceName_; }
+    void setServiceName(const QString& value) { serviceName_ = value; }
+    bool Connected() const;
+
+    void mnuFileConnect_Click();
+    void mnuFileDisconnect_Click();
+    void Show_Browser(bool visible);
+    void MDIForm_Resize();
+
+    // By objectName: menu items ("mnuFileConnect") and toolbar buttons ("new", "browser" ...).
+    QAction* action(const QString& name) const;
+    // Panels are numbered from 1.
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    QTabWidget* tabLeft() const { return tabLeft_; }
+    QWidget* picLeft() const { return picLeft_; }
+    frmLogin* loginDialog() const { return login_; }
+    tsn::frmTrace* traceWindow() const { return trace_; }
+    QString helpFile() const { return helpFile_; }
+    QString optionsFile() const { return optionsFile_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void buildLeftPane();
+    void wireCommands();
+    void Initialise_Form();
+    void Toolbar_ButtonClick(const QString& key);
+    void layOutLeftPane();
+
+    // Steps of a successful login that the plan table, the query windows, the schema browser and
+    // the favourites give their bodies.
+    bool Create_Plan_Table();
+    QWidget* New_Query();
+    void Initialise_Schema_Tree();
+    void Initialise_Query_Tree();
+
+    std::map<QString, QAction*> actions_;
+    QToolBar* toolbar_ = nullptr;
+    QLabel* panels_[4] = {};
+    QWidget* picLeft_ = nullptr;
+    QWidget* picVBar_ = nullptr;
+    QTabWidget* tabLeft_ = nullptr;
+    QTreeWidget* trvObjects_ = nullptr;
+    QTreeWidget* trvDictionary_ = nullptr;
+    QTreeWidget* trvQueries_ = nullptr;
+    QMdiArea* mdiArea_ = nullptr;
+    QPointer<frmLogin> login_;
+    QPointer<tsn::frmTrace> trace_;
+
+    QString userId_;
+    QString serviceName_;
+    QString helpFile_;
+    QString optionsFile_;
+};

@@ -1,0 +1,74 @@
+#include "dbaccess/row_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using tsn::CellKind;
+
+TEST(RowBuffer, GivesBackEveryCellOfEveryRow)
+{
+    // Empty cells at the start, in the middle and at the end of rows are where offsets go wrong.
+    const std::vector<std::vector<std::pair<CellKind, std::string>>> rows = {
+        {{CellKind::Null, ""}, {CellKind::Text, "abc"}, {CellKind::Integer, "-42"}},
+        {{CellKind::Text, ""}, {CellKind::Text, ""}, {CellKind::Text, ""}},
+        {{CellKind::Binary, std::string("\0\x01\0", 3)},
+         {CellKind::Null, ""},
+         {CellKind::Date, "1981-02-20"}},
+        {{CellKind::Text, "Zürich"}, {CellKind::Decimal, "0.5"}, {CellKind::Null, ""}},
+    };
+    tsn::RowBuffer buffer(3);
+    for (const auto& row : rows) {
+        buffer.beginRow();
+        for (const auto& [kind, bytes] : row)
+            buffer.appendCell(kind, bytes);
+    }
+    ASSERT_EQ(buffer.rowCount(), rows.size());
+    EXPECT_EQ(buffer.columnCount(), 3);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 3; ++c) {
+            const tsn::CellView cell = buffer.cell(r, c);
+            EXPECT_EQ(cell.kind, rows[r][static_cast<std::size_t>(c)].first) << r << ":" << c;
+            EXPECT_EQ(std::string(cell.bytes), rows[r][static_cast<std::size_t>(c)].second)
+                << r << ":" << c;
+        }
+}
+
+TEST(RowBuffer, RealsKeepEveryBit)
+{
+    tsn::RowBuffer buffer(4);
+    const double values[] = {0.1 + 0.2, -0.0, 5e-324, 1.7976931348623157e308};
+    buffer.beginRow();
+    for (double v : values)
+        buffer.appendReal(v);
+    for (int c = 0; c < 4; ++c) {
+        const tsn::CellView cell = buffer.cell(0, c);
+        EXPECT_EQ(cell.kind, CellKind::Real);
+        const double back = tsn::RowBuffer::realValue(cell.bytes);
+        EXPECT_EQ(std::memcmp(&back, &values[c], sizeof back), 0) << c;
+    }
+    EXPECT_EQ(tsn::RowBuffer::realValue("short"), 0.0);
+}
+
+TEST(RowBuffer, ManyRowsStayAddressable)
+{
+    tsn::RowBuffer buffer(2);
+    for (int r = 0; r < 10000; ++r) {
+        buffer.beginRow();
+        buffer.appendCell(CellKind::Integer, std::to_string(r));
+        buffer.appendCell(CellKind::Text, std::string(static_cast<std::size_t>(r % 7), 'x'));
+    }
+    EXPECT_EQ(buffer.rowCount(), 10000u);
+    for (int r : {0, 1, 4999, 9999}) {
+        EXPECT_EQ(std::string(buffer.cell(static_cast<std::size_t>(r), 0).bytes),
+                  std::to_string(r));
+        EXPECT_EQ(buffer.cell(static_cast<std::size_t>(r), 1).bytes.size(),
+                  static_cast<std::size_t>(r % 7));
+    }
+    EXPECT_GE(buffer.byteSize(), 10000u * (sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t)));
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+// Keeps the library buildable while its first sources are written; removed with them.

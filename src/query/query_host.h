@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What a query window needs from the main window that holds it. The main window implements it;
+// tests may give a window a host of their own.
+namespace tsn {
+
+class QueryHost {
+public:
+    virtual ~QueryHost() = default;
+
+    // The "No To All" answer of a save prompt, cleared by every newly loaded query window.
+    virtual bool NoToAll() const = 0;
+    virtual void setNoToAll(bool value) = 0;
+    // Saves this query window's script as File > Save (or Save As when saveAs is true) would;
+    // true when the file was written. A cancelled dialog or a failed write gives false.
+    virtual bool saveQueryWindow(QWidget* queryWindow, bool saveAs) = 0;
+    // File > Add to Favourites... follows the active window's file name.
+    virtual void setAddToFavouritesEnabled(bool enabled) = 0;
+    // Checks exactly one of Results in Grid / Text / File (index 0, 1, 2).
+    virtual void checkResultsCommand(int index) = 0;
+    // Brings the trace log window to the front.
+    virtual void showTraceWindow() = 0;
+};
+
+} // namespace tsn

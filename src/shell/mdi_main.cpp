@@ -6,12 +6,15 @@
 #include "dbaccess/report_error.h"
 #include "platform/application.h"
 #include "platform/twips.h"
+#include "query/frm_query.h"
 #include "shell/artwork.h"
 #include "shell/command_table.h"
 #include "shell/frm_about.h"
+#include "shell/frm_options.h"
 #include "shell/frm_trace.h"
 #include "shell/left_pane_geometry.h"
 #include "shell/mod_functions.h"
+#include "shell/options.h"
 #include "shell/unload_all_forms.h"
 
 #include <QAction>
@@ -68,6 +71,8 @@ void MDIMain::buildMenus()
     action(QStringLiteral("mnuFileDisconnect"))->setEnabled(false);
     // Enabled while the active query window has a file name.
     action(QStringLiteral("mnuFileAddFav"))->setEnabled(false);
+    for (const char* name : {"mnuQueryRGrid", "mnuQueryRText", "mnuQueryRFile"})
+        action(QString::fromLatin1(name))->setCheckable(true);
 
     // The left pane's context menus never show in the menu bar.
     auto* popup1 = new QMenu(this);
@@ -172,6 +177,10 @@ void MDIMain::buildLeftPane()
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (auto* query = sub ? qobject_cast<frmQuery*>(sub->widget()) : nullptr)
+            query->activated();
+    });
 
     row->addWidget(picLeft_);
     row->addWidget(picVBar_);
@@ -187,8 +196,19 @@ void MDIMain::wireCommands()
     on("mnuFileConnect", [this] { mnuFileConnect_Click(); });
     on("mnuFileDisconnect", [this] { mnuFileDisconnect_Click(); });
     on("mnuFileNew", [this] { New_Query(); });
+    on("mnuFileOpen", [this] { Open_Query(); });
+    on("mnuFileClose", [this] { Close_Query(); });
+    on("mnuFileSave", [this] { Save_File(false); });
+    on("mnuFileSaveAs", [this] { Save_File(true); });
+    on("mnuFileSaveAll", [this] { Save_All(); });
+    on("mnuFilePrint", [this] { Print_Query(); });
+    on("mnuFileEditClearWin", [this] {
+        if (frmQuery* query = activeQueryWindow())
+            query->Clear_Window();
+    });
     on("mnuWindowNewWindow", [this] { New_Query(); });
     on("mnuFileExit", [this] { close(); });
+    on("mnuViewOptions", [this] { frmOptions::showModal(this); });
     on("mnuHelpAbout", [this] { frmAbout::showModal(this); });
 }
 
@@ -229,10 +249,12 @@ void MDIMain::Initialise_Form()
         const QString folder = application::folder();
         helpFile_ = folder + QStringLiteral("/Help/TSN.CHM");
         optionsFile_ = folder + QStringLiteral("/Options.DAT");
+        modFunctions::setOptionsFilePath(optionsFile_);
         tabLeft_->move(0, 0);
         setWindowState(windowState() | Qt::WindowMaximized);
         MDIForm_Resize();
         tabLeft_->setCurrentIndex(0);
+        modFunctions::Load_Options();
         Show_Browser(true);
     });
 }
@@ -286,6 +308,12 @@ void MDIMain::Toolbar_ButtonClick(const QString& key)
 {
     if (key == QLatin1String("new"))
         New_Query();
+    else if (key == QLatin1String("open"))
+        Open_Query();
+    else if (key == QLatin1String("save"))
+        Save_File(false);
+    else if (key == QLatin1String("clear"))
+        action(QStringLiteral("mnuFileEditClearWin"))->trigger();
     else if (key == QLatin1String("browser"))
         Show_Browser(action(key)->isChecked());
 }
@@ -344,22 +372,20 @@ bool MDIMain::Create_Plan_Table()
     return true;
 }
 
-QWidget* MDIMain::New_Query()
-{
-    return nullptr;
-}
-
 void MDIMain::Initialise_Schema_Tree() {}
 
 void MDIMain::Initialise_Query_Tree() {}
 
 void MDIMain::closeEvent(QCloseEvent* event)
 {
-    // Each query window answers its own close request and may refuse.
-    mdiArea_->closeAllSubWindows();
-    if (!mdiArea_->subWindowList().isEmpty()) {
-        event->ignore();
-        return;
+    // Each query window answers its own close request, with the save prompt, and may refuse.
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+        if (auto* query = qobject_cast<frmQuery*>(sub->widget()))
+            query->setCloseReason(frmQuery::CloseReason::Other);
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     modFunctions::Unload_All_Forms(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbaccess/frm_login.h"
+#include "query/query_host.h"
 #include "shell/frm_trace.h"
 
 #include <QMainWindow>
@@ -14,9 +15,10 @@ class QMdiArea;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
+class frmQuery;
 
 // The main window: menu bar, toolbar, status bar, the left pane and the query windows' area.
-class MDIMain : public QMainWindow {
+class MDIMain : public QMainWindow, public tsn::QueryHost {
     Q_OBJECT
 public:
     MDIMain();
@@ -41,6 +43,27 @@ public:
     // Panels are numbered from 1.
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
+
+    // Query documents: new, open, save, close, print.
+    frmQuery* New_Query();
+    void Open_Query();
+    void Open_Query_File(const QString& path);
+    void Save_File(bool saveAs);
+    void Save_All();
+    void Close_Query();
+    void Print_Query();
+    // The active child window when it is a query window, else nullptr.
+    frmQuery* activeQueryWindow() const;
+    // Query windows created by New_Query since the program started.
+    int untitledCounter() const { return untitledCounter_; }
+
+    // What the query windows ask of their main window.
+    bool NoToAll() const override { return noToAll_; }
+    void setNoToAll(bool value) override { noToAll_ = value; }
+    bool saveQueryWindow(QWidget* queryWindow, bool saveAs) override;
+    void setAddToFavouritesEnabled(bool enabled) override;
+    void checkResultsCommand(int index) override;
+    void showTraceWindow() override;
 
     QMdiArea* mdiArea() const { return mdiArea_; }
     QTabWidget* tabLeft() const { return tabLeft_; }
@@ -68,7 +91,6 @@ private:
     // Steps of a successful login that the plan table, the query windows, the schema browser and
     // the favourites give their bodies.
     bool Create_Plan_Table();
-    QWidget* New_Query();
     void Initialise_Schema_Tree();
     void Initialise_Query_Tree();
 
@@ -84,6 +106,11 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QPointer<frmLogin> login_;
     QPointer<tsn::frmTrace> trace_;
+
+    int untitledCounter_ = 0;
+    bool noToAll_ = false;
+    // The shared file dialog offers the name of its last use again.
+    QString dialogFileName_;
 
     QString userId_;
     QString serviceName_;

@@ -9,11 +9,11 @@
 namespace tsn {
 
 struct OptionsRecord {
-    QString OutputResults;           // "Grid", "Comma Seperated Values(CSV)" or "File"
-    std::int16_t ShowResults = 0;    // check-box state, 0 or 1
-    std::int16_t ShowEP = 0;         // check-box state, 0 or 1
-    QString QueryTemplate;           // default script of new query windows
-    std::int32_t RecordLimit = 0;    // 0: no limit
+    QString OutputResults;             // "Grid", "Comma Seperated Values(CSV)" or "File"
+    std::int16_t ShowResults = 0;      // check-box state, 0 or 1
+    std::int16_t ShowEP = 0;           // check-box state, 0 or 1
+    QString QueryTemplate;             // default script of new query windows
+    std::int32_t RecordLimit = 0;      // 0: no limit
     std::int16_t ColourCodeScript = 0; // colouring is on only when exactly 1
 };
 

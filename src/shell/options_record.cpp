@@ -15,7 +15,13 @@ tsn::OptionsRecord& Options()
     return record;
 }
 
-void setOptionsFilePath(const QString& path) { filePath() = path; }
-QString optionsFilePath() { return filePath(); }
+void setOptionsFilePath(const QString& path)
+{
+    filePath() = path;
+}
+QString optionsFilePath()
+{
+    return filePath();
+}
 
 } // namespace modFunctions

@@ -131,7 +131,9 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
     EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
 
     // The main window: caption, maximised, menus, toolbar, status bar and the left pane.
-    EXPECT_EQ(main_->windowTitle(), QStringLiteral("Pellworth Tessellon"));
+    // A maximised query window adds its caption in brackets, as MDI frames do.
+    EXPECT_TRUE(main_->windowTitle().startsWith(QStringLiteral("Pellworth Tessellon")))
+        << main_->windowTitle().toStdString();
     EXPECT_TRUE(main_->windowState() & Qt::WindowMaximized);
     QStringList menus;
     for (QAction* a : main_->menuBar()->actions())

@@ -1,0 +1,269 @@
+#include "editor/colour_coding.h"
+
+#include <QLatin1StringView>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+namespace tsn {
+
+namespace {
+
+// Order matters: later words are searched in the text as earlier words left it.
+constexpr const char* kStatementWords[] = {
+    "SELECT",  "FROM",    "WHERE",  "INSERT", "UPDATE", "INTO",     "DELETE", "VALUES",
+    "ORDER",   "GROUP",   "HAVING", "ASC",    "DESC",   "DISTINCT", "AS",     "ALL",
+    "TOP",     "PERCENT", "WITH",   "TIES",   "BY",     "FOR",      "NULL",   "SET",
+    "DEFAULT", "INNER",   "JOIN",   "LEFT",   "RIGHT",  "FULL",     "OUTER",  "IN",
+};
+constexpr const char* kDefinitionWords[] = {"CREATE", "DROP", "REPLACE"};
+constexpr const char* kObjectWords[] = {"TABLE",   "VIEW",    "COLUMN", "INDEX",
+                                        "PACKAGE", "SYNONYM", "TRIGGER"};
+constexpr const char* kOperatorWords[] = {"AND", "OR", "NOT", "LIKE"};
+
+struct KeywordGroup {
+    char colour;
+    std::span<const char* const> words;
+};
+
+constexpr KeywordGroup kKeywordGroups[] = {
+    {'0' + kColourStatement, kStatementWords},
+    {'0' + kColourDefinition, kDefinitionWords},
+    {'0' + kColourObject, kObjectWords},
+    {'0' + kColourOperator, kOperatorWords},
+};
+
+// The document holds nothing beyond 7-bit ASCII (see appendPlain), so ASCII case folding is the
+// whole of "ignoring letter case".
+bool equalsUpperWord(const QChar* text, const char* upperWord, qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        if (c != char16_t(upperWord[i]))
+            return false;
+    }
+    return true;
+}
+
+// Every occurrence of the word and one space, left to right, without overlaps. A match is anchored
+// at its space, so only the spaces are visited.
+QString colourWord(const QString& document, const char* word, char colour)
+{
+    const qsizetype length = qsizetype(std::strlen(word));
+    const QChar* data = document.constData();
+    QString out;
+    qsizetype copied = 0;
+    qsizetype space = document.indexOf(u' ', length);
+    while (space >= 0) {
+        const qsizetype start = space - length;
+        if (start >= copied && equalsUpperWord(data + start, word, length)) {
+            if (out.isNull())
+                out.reserve(document.size() + 64);
+            out.append(QStringView(document).sliced(copied, start - copied));
+            out.append(u"{\\cf");
+            out.append(QLatin1Char(colour));
+            out.append(u' ');
+            out.append(QLatin1StringView(word, length));
+            out.append(u" }");
+            copied = space + 1;
+            space = document.indexOf(u' ', copied + length);
+        } else {
+            space = document.indexOf(u' ', space + 1);
+        }
+    }
+    if (out.isNull())
+        return document;
+    out.append(QStringView(document).sliced(copied));
+    return out;
+}
+
+void appendUnicodeEscape(QString& out, char16_t unit)
+{
+    // RTF's \uN takes a signed 16-bit number; the '?' is the fallback that plain readers show.
+    out.append(u"\\u");
+    out.append(QString::number(unit > 0x7FFF ? int(unit) - 0x10000 : int(unit)));
+    out.append(u'?');
+}
+
+void appendPlain(QString& out, QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == u'\\' || u == u'{' || u == u'}') {
+        out.append(u'\\');
+        out.append(c);
+    } else if (u < 0x20 || u > 0x7E) {
+        appendUnicodeEscape(out, u);
+    } else {
+        out.append(c);
+    }
+}
+
+// Inside quotes: no raw space and no operator character, so the colouring pass cannot match.
+void appendQuoted(QString& out, QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == u' ' || u == u'<' || u == u'=' || u == u'>')
+        appendUnicodeEscape(out, u);
+    else
+        appendPlain(out, c);
+}
+
+} // namespace
+
+void scriptKeyFilter(int& keyAscii, bool& pendingLineBreak)
+{
+    if (keyAscii == 13) {
+        keyAscii = kEnterMarker;
+        pendingLineBreak = true;
+    } else {
+        pendingLineBreak = false;
+    }
+    if (keyAscii == 92 || keyAscii == 123)
+        keyAscii = 0;
+}
+
+QString Colour_Keywords(const QString& document)
+{
+    QString out = document;
+    for (const KeywordGroup& group : kKeywordGroups) {
+        for (const char* word : group.words)
+            out = colourWord(out, word, group.colour);
+    }
+    if (out.contains(u'>'))
+        out.replace(u'>', QStringLiteral("{\\cf1 >}"));
+    if (out.contains(u'<'))
+        out.replace(u'<', QStringLiteral("{\\cf1 <}"));
+    if (out.contains(u'='))
+        out.replace(u'=', QStringLiteral("{\\cf1 =}"));
+    return out;
+}
+
+int appendScriptLineRtf(QString& out, QStringView line, int state)
+{
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = line[i];
+        switch (state) {
+        case kLexSingleQuote:
+        case kLexDoubleQuote:
+            appendQuoted(out, c);
+            if (c == (state == kLexSingleQuote ? u'\'' : u'"'))
+                state = kLexPlain;
+            break;
+        case kLexBlockComment:
+            appendPlain(out, c);
+            if (c == u'*' && i + 1 < n && line[i + 1] == u'/') {
+                out.append(u'/');
+                ++i;
+                state = kLexPlain;
+            }
+            break;
+        default:
+            if (c == u'\'') {
+                out.append(c);
+                state = kLexSingleQuote;
+            } else if (c == u'"') {
+                out.append(c);
+                state = kLexDoubleQuote;
+            } else if (c == u'-' && i + 1 < n && line[i + 1] == u'-') {
+                for (qsizetype j = i; j < n; ++j)
+                    appendPlain(out, line[j]);
+                return kLexPlain;
+            } else if (c == u'/' && i + 1 < n && line[i + 1] == u'*') {
+                out.append(u"/*");
+                ++i;
+                state = kLexBlockComment;
+            } else {
+                state = kLexPlain; // also mends a state this function never returns
+                appendPlain(out, c);
+            }
+            break;
+        }
+    }
+    return state;
+}
+
+QString scriptDocument(QStringView text, qsizetype markerIndex, bool colourCode)
+{
+    const qsizetype n = text.size();
+    if (markerIndex >= n)
+        markerIndex = -1;
+
+    QString out;
+    out.reserve(n + n / 4 + 256);
+    out.append(QLatin1StringView(kDocumentHeader));
+    out.append(u"{\\cf0 ");
+
+    int state = kLexPlain;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (i == markerIndex) {
+            state = appendScriptLineRtf(out, text.sliced(lineStart, i - lineStart), state);
+            const QStringView rest = text.sliced(i + 1);
+            const bool lineFollows = rest.contains(u'\r') || rest.contains(u'\n');
+            // The old rich-text control needed two marks on the last line to show one new line;
+            // the reader takes the pair back as one line break.
+            out.append(lineFollows ? u"\\par " : u"\\par\\par ");
+            lineStart = i + 1;
+        } else if (c == u'\r' || c == u'\n') {
+            state = appendScriptLineRtf(out, text.sliced(lineStart, i - lineStart), state);
+            out.append(u"\\par ");
+            if (c == u'\n') {
+                out.append(u'\n');
+            } else if (i + 1 < n && text[i + 1] == u'\n') {
+                out.append(u'\n');
+                ++i;
+            }
+            lineStart = i + 1;
+        }
+    }
+    appendScriptLineRtf(out, text.sliced(lineStart), state);
+    out.append(u"}}");
+
+    return colourCode ? Colour_Keywords(out) : out;
+}
+
+bool isBlankScript(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+}
+
+ScriptRebuild rebuildScript(const QString& text, int selStart, bool& pendingLineBreak,
+                            bool colourCode)
+{
+    ScriptRebuild result;
+    result.text = text;
+    if (isBlankScript(text)) {
+        // Assigning the text is itself a change: its nested rebuild consumes the line break, and
+        // the caret of a freshly assigned text is at its start.
+        result.text = QStringLiteral("\r\n").repeated(kEmptyScriptLines);
+        selStart = 0;
+        pendingLineBreak = false;
+    }
+    const QString& t = result.text;
+    const qsizetype length = t.size();
+    const qsizetype caret = std::clamp<qsizetype>(selStart, 0, length);
+
+    qsizetype marker = -1;
+    if (pendingLineBreak && caret >= 1 && t[caret - 1] == kEnterMarker)
+        marker = caret - 1;
+    result.document = scriptDocument(t, marker, colourCode);
+
+    // A lone CR or LF comes back as CR LF, one character longer.
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < caret; ++i) {
+        if (t[i] == u'\r' && !(i + 1 < length && t[i + 1] == u'\n'))
+            ++lone;
+        else if (t[i] == u'\n' && !(i > 0 && t[i - 1] == u'\r'))
+            ++lone;
+    }
+    result.selStart = int(caret + lone + (marker >= 0 ? 1 : 0));
+    pendingLineBreak = false;
+    return result;
+}
+
+} // namespace tsn

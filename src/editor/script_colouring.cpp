@@ -1,0 +1,271 @@
+#include "editor/script_colouring.h"
+
+#include <algorithm>
+
+namespace tsn {
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator;
+}
+
+// The lines of a text and its length with each break counted once.
+std::vector<QString> splitLines(QStringView text, int& length)
+{
+    std::vector<QString> pieces;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isLineBreak(text[i]))
+            continue;
+        pieces.emplace_back(text.sliced(start, i - start).toString());
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+        ++breaks;
+    }
+    pieces.emplace_back(text.sliced(start).toString());
+    qsizetype total = breaks;
+    for (const QString& piece : pieces)
+        total += piece.size();
+    length = int(total);
+    return pieces;
+}
+
+} // namespace
+
+ScriptLine colourScriptLine(QStringView text, int startState, bool colourCode)
+{
+    // The very steps of the full rebuild, on one line: what is shown cannot drift from it.
+    QString rtf;
+    rtf.reserve(text.size() + text.size() / 2 + 16);
+    const int endState = appendScriptLineRtf(rtf, text, startState);
+    if (colourCode)
+        rtf = Colour_Keywords(rtf);
+    RtfContent content = readRtf(rtf);
+    return ScriptLine{std::move(content.text), std::move(content.runs), startState, endState};
+}
+
+ScriptColouring::ScriptColouring()
+{
+    lines_.push_back(std::make_unique<ScriptLine>());
+}
+
+ScriptColouring::~ScriptColouring() = default;
+
+void ScriptColouring::keyFilter(int& keyAscii)
+{
+    scriptKeyFilter(keyAscii, pendingLineBreak_);
+}
+
+void ScriptColouring::setColourCode(bool on)
+{
+    if (on != colourCode_)
+        allDirty_ = true;
+    colourCode_ = on;
+}
+
+ScriptColouring::Changes ScriptColouring::setText(QStringView text, int caretPosition)
+{
+    int length = 0;
+    std::vector<QString> texts = splitLines(text, length);
+    const int count = int(texts.size());
+    replaceLines(0, lineCount(), std::move(texts));
+    length_ = length;
+    cacheLine_ = 0;
+    cacheStart_ = 0;
+    return finish(0, count, caretPosition);
+}
+
+ScriptColouring::Changes ScriptColouring::edit(int position, int removed, QStringView added)
+{
+    return edit(position, removed, added, -1);
+}
+
+ScriptColouring::Changes ScriptColouring::edit(int position, int removed, QStringView added,
+                                               int caretPosition)
+{
+    position = std::clamp(position, 0, length_);
+    removed = std::clamp(removed, 0, length_ - position);
+    const LineColumn from = locate(position);
+    const int fromStart = position - from.column;
+    const LineColumn to = locate(position + removed);
+
+    int addedLength = 0;
+    std::vector<QString> texts = splitLines(added, addedLength);
+    texts.front().prepend(QStringView(lines_[size_t(from.line)]->text).first(from.column));
+    texts.back().append(QStringView(lines_[size_t(to.line)]->text).sliced(to.column));
+    const int count = int(texts.size());
+    replaceLines(from.line, to.line - from.line + 1, std::move(texts));
+    length_ += addedLength - removed;
+    // Nothing before the first edited line moved.
+    cacheLine_ = from.line;
+    cacheStart_ = fromStart;
+    return finish(from.line, count, caretPosition < 0 ? position + addedLength : caretPosition);
+}
+
+ScriptColouring::Changes ScriptColouring::rebuild(int caretPosition)
+{
+    return finish(0, 0, caretPosition);
+}
+
+void ScriptColouring::replaceLines(int first, int count, std::vector<QString>&& texts)
+{
+    const int reused = std::min(count, int(texts.size()));
+    for (int i = 0; i < reused; ++i)
+        lines_[size_t(first + i)]->text = std::move(texts[size_t(i)]);
+    const auto at = lines_.begin() + first + reused;
+    if (count > reused) {
+        lines_.erase(at, at + (count - reused));
+    } else if (int(texts.size()) > reused) {
+        std::vector<std::unique_ptr<ScriptLine>> fresh;
+        fresh.reserve(texts.size() - size_t(reused));
+        for (size_t i = size_t(reused); i < texts.size(); ++i) {
+            fresh.push_back(std::make_unique<ScriptLine>());
+            fresh.back()->text = std::move(texts[i]);
+        }
+        lines_.insert(at, std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+    }
+}
+
+ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int caretPosition)
+{
+    if (allDirty_) {
+        firstLine = 0;
+        count = lineCount();
+        allDirty_ = false;
+    }
+    LineColumn caret = locate(caretPosition);
+    int added = count;
+
+    if (pendingLineBreak_ && caret.column > 0 &&
+        lines_[size_t(caret.line)]->text[caret.column - 1] == kEnterMarker) {
+        // The marker's line is part of the change even when the caret was put elsewhere.
+        const int end = count == 0 ? caret.line + 1 : std::max(firstLine + count, caret.line + 1);
+        firstLine = count == 0 ? caret.line : std::min(firstLine, caret.line);
+        count = end - firstLine;
+        ScriptLine& marked = *lines_[size_t(caret.line)];
+        auto rest = std::make_unique<ScriptLine>();
+        rest->text = marked.text.sliced(caret.column);
+        marked.text.truncate(caret.column - 1);
+        lines_.insert(lines_.begin() + caret.line + 1, std::move(rest));
+        // One marker character became one line break: no position behind it moved.
+        caret = LineColumn{caret.line + 1, 0};
+        added = count + 1;
+    }
+    pendingLineBreak_ = false;
+
+    int removed = count;
+    if (lineCount() == 1 && isBlankScript(lines_.front()->text)) {
+        std::vector<QString> empty(size_t(kEmptyScriptLines + 1));
+        replaceLines(0, 1, std::move(empty));
+        length_ = kEmptyScriptLines;
+        cacheLine_ = 0;
+        cacheStart_ = 0;
+        firstLine = 0;
+        removed = 1;
+        added = lineCount();
+        caret = LineColumn{};
+    }
+
+    int state = firstLine > 0 ? lines_[size_t(firstLine - 1)]->endState : int(kLexPlain);
+    int next = firstLine;
+    for (; next < firstLine + added; ++next) {
+        ScriptLine& line = *lines_[size_t(next)];
+        line = colourScriptLine(line.text, state, colourCode_);
+        state = line.endState;
+    }
+    // A changed quoting state runs on into the lines below until one starts as before.
+    for (; next < lineCount() && lines_[size_t(next)]->startState != state; ++next) {
+        ScriptLine& line = *lines_[size_t(next)];
+        line = colourScriptLine(line.text, state, colourCode_);
+        state = line.endState;
+        ++removed;
+        ++added;
+    }
+
+    Changes changes;
+    changes.firstLine = firstLine;
+    changes.removedLines = removed;
+    changes.addedLines = added;
+    changes.caretLine = caret.line;
+    changes.caretColumn = caret.column;
+    changes.caretPosition = lineStart(caret.line) + caret.column;
+    changes.selStart = changes.caretPosition + caret.line;
+    return changes;
+}
+
+QString ScriptColouring::text() const
+{
+    QString out;
+    out.reserve(length_ + lineCount());
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (i > 0)
+            out.append(u"\r\n");
+        out.append(lines_[i]->text);
+    }
+    return out;
+}
+
+ScriptColouring::LineColumn ScriptColouring::locate(int position) const
+{
+    position = std::clamp(position, 0, length_);
+    int line = std::clamp(cacheLine_, 0, lineCount() - 1);
+    int start = lineStart(line);
+    while (position < start) {
+        --line;
+        start -= int(lines_[size_t(line)]->text.size()) + 1;
+    }
+    while (line + 1 < lineCount() && position > start + lines_[size_t(line)]->text.size()) {
+        start += int(lines_[size_t(line)]->text.size()) + 1;
+        ++line;
+    }
+    cacheLine_ = line;
+    cacheStart_ = start;
+    return LineColumn{line, position - start};
+}
+
+int ScriptColouring::lineStart(int line) const
+{
+    line = std::clamp(line, 0, lineCount() - 1);
+    if (cacheLine_ < 0 || cacheLine_ >= lineCount()) {
+        cacheLine_ = 0;
+        cacheStart_ = 0;
+    }
+    while (cacheLine_ > line) {
+        --cacheLine_;
+        cacheStart_ -= int(lines_[size_t(cacheLine_)]->text.size()) + 1;
+    }
+    while (cacheLine_ < line) {
+        cacheStart_ += int(lines_[size_t(cacheLine_)]->text.size()) + 1;
+        ++cacheLine_;
+    }
+    return cacheStart_;
+}
+
+int ScriptColouring::toSelStart(int position) const
+{
+    const LineColumn at = locate(position);
+    return lineStart(at.line) + at.column + at.line;
+}
+
+int ScriptColouring::fromSelStart(int selStart) const
+{
+    // Line L begins at SelStart lineStart(L) + L; a SelStart between a CR and its LF is the end
+    // of the line.
+    int line = std::clamp(cacheLine_, 0, lineCount() - 1);
+    while (line > 0 && selStart < lineStart(line) + line)
+        --line;
+    while (line + 1 < lineCount() && lineStart(line + 1) + line + 1 <= selStart)
+        ++line;
+    const int start = lineStart(line);
+    const int column =
+        std::clamp(selStart - start - line, 0, int(lines_[size_t(line)]->text.size()));
+    return start + column;
+}
+
+} // namespace tsn

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "editor/colour_coding.h"
+#include "editor/rtf_reader.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+// The rebuild of the script editor's document, reached without redoing what did not change. The
+// result always equals the full rebuild (rebuildScript + readRtf) of the same text: no match of
+// the colouring pass crosses a line, so each line is coloured alone, from the quoting state the
+// line before it ended in.
+namespace tsn {
+
+// One line of the rebuilt script, as the full rebuild shows it.
+struct ScriptLine {
+    QString text;                // without its line break
+    std::vector<ColourRun> runs; // columns of `text`
+    int startState = kLexPlain;  // the quoting state it was coloured from
+    int endState = kLexPlain;
+};
+
+// The full rebuild's result for one line that starts in `startState`.
+ScriptLine colourScriptLine(QStringView text, int startState, bool colourCode);
+
+// Holds the rebuilt script line by line for one editor. The editor reports each change of its
+// text (as QTextDocument reports it) and applies the lines that came back changed.
+//
+// Positions count a line break as one character, as QTextDocument positions do; toSelStart()
+// gives the editor's SelStart, which counts it as CR LF.
+class ScriptColouring {
+public:
+    // The editor's text after the change it reported becomes the rebuilt text when its lines
+    // [firstLine, firstLine + removedLines) are replaced by this object's lines
+    // [firstLine, firstLine + addedLines). Every other line is unchanged in text and colour.
+    struct Changes {
+        int firstLine = 0;
+        int removedLines = 0;
+        int addedLines = 0;
+        // Where the caret goes; nothing is left selected.
+        int caretLine = 0;
+        int caretColumn = 0;
+        int caretPosition = 0;
+        int selStart = 0;
+    };
+
+    ScriptColouring();
+    ~ScriptColouring();
+    ScriptColouring(const ScriptColouring&) = delete;
+    ScriptColouring& operator=(const ScriptColouring&) = delete;
+
+    // The editor's key filter for each typed character (see scriptKeyFilter); it keeps the
+    // pending line break that the next rebuild consumes.
+    void keyFilter(int& keyAscii);
+    bool pendingLineBreak() const { return pendingLineBreak_; }
+
+    // Read by the next rebuild, which then recolours every line.
+    void setColourCode(bool on);
+    bool colourCode() const { return colourCode_; }
+
+    // The program assigned the whole text (any line break form); the rebuild follows.
+    Changes setText(QStringView text, int caretPosition = 0);
+    // The editor replaced `removed` characters at `position` of the last rebuilt text by `added`
+    // (CR LF, CR, LF or U+2029 break lines); the caret is behind the added text unless given.
+    Changes edit(int position, int removed, QStringView added);
+    Changes edit(int position, int removed, QStringView added, int caretPosition);
+    // A rebuild without a change of the text (the window was activated, the caret moved there).
+    Changes rebuild(int caretPosition);
+
+    int lineCount() const { return int(lines_.size()); }
+    const ScriptLine& line(int index) const { return *lines_[size_t(index)]; }
+    // Line breaks count one.
+    int length() const { return length_; }
+    // The editor's Text: lines joined by CR LF.
+    QString text() const;
+
+    int lineStart(int line) const;
+    int toSelStart(int position) const;
+    int fromSelStart(int selStart) const;
+
+private:
+    struct LineColumn {
+        int line = 0;
+        int column = 0;
+    };
+    LineColumn locate(int position) const;
+    Changes finish(int firstLine, int lineCount, int caretPosition);
+    void replaceLines(int first, int count, std::vector<QString>&& texts);
+
+    std::vector<std::unique_ptr<ScriptLine>> lines_;
+    int length_ = 0;
+    bool colourCode_ = true;
+    bool allDirty_ = true;
+    bool pendingLineBreak_ = false;
+    // The start of one line, kept near the last edit: consecutive keystrokes land close to each
+    // other, so finding a position walks a few lines instead of the whole script.
+    mutable int cacheLine_ = 0;
+    mutable int cacheStart_ = 0;
+};
+
+} // namespace tsn

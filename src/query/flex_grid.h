@@ -1,0 +1,55 @@
+#pragma once
+
+#include "query/grid_model.h"
+
+#include <QTableView>
+
+// The flexible grid: a table view over a GridModel, its own headers hidden because row 0 and
+// column 0 of the model are the header cells. The grid operations are forwarded so that callers
+// read like the code that fills a grid.
+namespace tsn {
+
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Without a model the grid makes its own; a given model is used as it is (and must outlive
+    // the grid when it has another parent).
+    explicit FlexGrid(QWidget* parent = nullptr, GridModel* model = nullptr);
+
+    GridModel* grid() const { return model_; }
+
+    int Rows() const { return model_->Rows(); }
+    void setRows(int rows) { model_->setRows(rows); }
+    int Cols() const { return model_->Cols(); }
+    void setCols(int cols) { model_->setCols(cols); }
+    QString TextMatrix(int row, int col) const { return model_->TextMatrix(row, col); }
+    void setTextMatrix(int row, int col, const QString& text)
+    {
+        model_->setTextMatrix(row, col, text);
+    }
+    void Clear() { model_->Clear(); }
+    double ColWidth(int col) const { return model_->ColWidth(col); }
+    void setColWidth(int col, double twips) { model_->setColWidth(col, twips); }
+    // False also stops the view painting until it is true again.
+    void setRedraw(bool redraw);
+
+    // Every cell selected, fixed ones included, with the current cell at 0, 0.
+    void SelectAll();
+    // The current cell and the far corner of the selection (MSFlexGrid's Row, Col, RowSel, ColSel).
+    int Row() const;
+    int Col() const;
+    int RowSel() const;
+    int ColSel() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitRowHeight();
+    void applyColWidth(int col);
+    void applyAllColWidths();
+
+    GridModel* model_;
+};
+
+} // namespace tsn

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "editor/query_layout.h"
+
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStatusBar;
+class QTabBar;
+class QTextEdit;
+class QTreeWidget;
+
+namespace tsn {
+class QueryHost;
+class FlexGrid;
+} // namespace tsn
+
+// A query window: the script editor, the option strip, the result panes behind a tab strip and a
+// status bar. The main window places it in an MDI sub-window; everything it needs from the main
+// window goes through the QueryHost.
+class frmQuery : public QWidget {
+    Q_OBJECT
+public:
+    // Why the window is asked to close: its own close box (or the window menu's Close) asks with a
+    // message box, anything else (the main window closing its children) with the save prompt.
+    enum class CloseReason { OwnCloseBox, Other };
+
+    explicit frmQuery(tsn::QueryHost& host, QWidget* parent = nullptr);
+    ~frmQuery() override;
+
+    // Non-empty: caption "Query - " + value and Add to Favourites enabled; empty: the command is
+    // disabled and the caption stays.
+    QString FileName() const { return fileName_; }
+    void setFileName(const QString& value);
+
+    bool UnSavedChanges() const { return unSavedChanges_; }
+    void setUnSavedChanges(bool value) { unSavedChanges_ = value; }
+
+    // 0 is no limit. Setting it writes status-bar panel 3.
+    long MaxRecords() const { return maxRecords_; }
+    void setMaxRecords(long value);
+
+    bool BatchHasErrors() const { return batchHasErrors_; }
+    void setBatchHasErrors(bool value) { batchHasErrors_ = value; }
+
+    // The script as plain text with CR LF line breaks, as a script file holds it; CR LF, LF and a
+    // lone CR each set one line break. Setting it is the program's doing and leaves
+    // UnSavedChanges alone.
+    QString scriptText() const;
+    void setScriptText(const QString& text);
+    // Empties the script as the user would (Ctrl+F12, Clear Window): marks UnSavedChanges.
+    void Clear_Window();
+
+    // Empties the result panes before a batch; failures go to the error report.
+    void Reset();
+
+    // Shows the view of the selected tab.
+    void TabStrip1_Click();
+    // The tab set follows the two check boxes: Results always first, Execution Plan always last.
+    void chkShowResults_Click();
+    void chkShowPlan_Click();
+    // The output-mode list's handler: swaps grid and text on the results tab, sets the menu check
+    // marks and empties the result panes.
+    void cboResults_Click();
+
+    // The main window calls this each time the window becomes its active child.
+    void activated();
+    // The editor's change handler: runs after every change of the script, the program's included,
+    // and on activation. The keyword colouring's rebuild goes here; it runs as a ProgramEdit, so
+    // replacing the document never counts as the user's change.
+    void txtSQL_Change();
+
+    // The main window sets Other before it closes windows itself; each close attempt returns it
+    // to OwnCloseBox.
+    void setCloseReason(CloseReason reason) { closeReason_ = reason; }
+    CloseReason closeReason() const { return closeReason_; }
+
+    // While one of these lives, changes of the script are the program's, not the user's: the
+    // colouring's rebuild replaces the document under one.
+    class ProgramEdit {
+    public:
+        explicit ProgramEdit(frmQuery& window);
+        ~ProgramEdit();
+        ProgramEdit(const ProgramEdit&) = delete;
+        ProgramEdit& operator=(const ProgramEdit&) = delete;
+
+    private:
+        frmQuery& window_;
+    };
+
+    // Layout in twips (see editor/query_layout.h). Y is the splitter's top in client coordinates.
+    void Form_Resize();
+    void Layout_Horizontal();
+    void Layout_Vertical(float& y);
+    float splitterTop() const { return splitterY_; }
+    bool isDragging() const { return dragging_; }
+    // The window's outer measures as the layout rules count them: the client area plus the
+    // frame the rules were made for (see frm_query.cpp).
+    float layoutWidth() const;
+    float layoutHeight() const;
+
+    // The controls, by the names they also carry as objectName.
+    QTextEdit* txtSQL() const { return txtSQL_; }
+    QComboBox* cboResults() const { return cboResults_; }
+    QCheckBox* chkShowResults() const { return chkShowResults_; }
+    QCheckBox* chkShowPlan() const { return chkShowPlan_; }
+    QLabel* Label1() const { return label1_; }
+    QLineEdit* txtMaxRecords() const { return txtMaxRecords_; }
+    tsn::FlexGrid* grdResults() const { return grdResults_; }
+    tsn::FlexGrid* grdEP() const { return grdEP_; }
+    QPlainTextEdit* txtResults() const { return txtResults_; }
+    QPlainTextEdit* txtMessage() const { return txtMessage_; }
+    QTreeWidget* lvwStats() const { return lvwStats_; }
+    QTabBar* TabStrip1() const { return tabStrip1_; }
+    QStatusBar* StatusBar1() const { return statusBar1_; }
+    QWidget* picPanelTopRight() const { return picPanelTopRight_; }
+    QWidget* picPanelBottomRight() const { return picPanelBottomRight_; }
+    QWidget* imgSplitterVertical() const { return imgSplitterVertical_; }
+    QWidget* picSplitterVertical() const { return picSplitterVertical_; }
+
+    // Status-bar panels are numbered from 1; panel 2 has the key "reccount".
+    QString panelText(int panel) const;
+    void setPanelText(int panel, const QString& text);
+    QString panelText(const QString& key) const;
+    void setPanelText(const QString& key, const QString& text);
+
+    // The key of the selected tab of TabStrip1, "" when none.
+    QString selectedTabKey() const;
+    // Selects the tab with this key; runs TabStrip1_Click when the selection changes.
+    void selectTab(const QString& key);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void placeOptionStrip();
+    int statusBarPixels() const;
+    void Form_Load();
+    void applyOptions();
+    void txtMaxRecords_Change();
+    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void placeResultsPaneControls();
+    void placeEditorPaneControls();
+    void splitterMouseDown();
+    void splitterMouseMove(int pointerYPixels);
+    void splitterMouseUp();
+    void scriptChanged();
+    void syncTabs(const QStringList& keys, const QString& selected);
+
+    tsn::QueryHost& host_;
+
+    QString fileName_;
+    bool unSavedChanges_ = false;
+    long maxRecords_ = 0;
+    bool batchHasErrors_ = false;
+    CloseReason closeReason_ = CloseReason::OwnCloseBox;
+    int programEdits_ = 0;
+    bool inChange_ = false;
+
+    float splitterY_ = 2000;
+    bool dragging_ = false;
+    bool layingOut_ = false;
+    // Where the layout last placed each of these, in twips.
+    tsn::querylayout::Rect editorPane_;
+    tsn::querylayout::Rect resultsPane_;
+    tsn::querylayout::Rect splitter_;
+    tsn::querylayout::Rect dragBar_;
+
+    QTextEdit* txtSQL_ = nullptr;
+    QComboBox* cboResults_ = nullptr;
+    QCheckBox* chkShowResults_ = nullptr;
+    QCheckBox* chkShowPlan_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLineEdit* txtMaxRecords_ = nullptr;
+    tsn::FlexGrid* grdResults_ = nullptr;
+    tsn::FlexGrid* grdEP_ = nullptr;
+    QPlainTextEdit* txtResults_ = nullptr;
+    QPlainTextEdit* txtMessage_ = nullptr;
+    QTreeWidget* lvwStats_ = nullptr;
+    QTabBar* tabStrip1_ = nullptr;
+    QStatusBar* statusBar1_ = nullptr;
+    QLabel* panels_[3] = {};
+    QWidget* picPanelTopRight_ = nullptr;
+    QWidget* picPanelBottomRight_ = nullptr;
+    QWidget* imgSplitterVertical_ = nullptr;
+    QWidget* picSplitterVertical_ = nullptr;
+};

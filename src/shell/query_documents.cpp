@@ -1,0 +1,210 @@
+// The main window's query documents: new, open, save, close and print.
+#include "shell/mdi_main.h"
+
+#include "dbaccess/report_error.h"
+#include "platform/application.h"
+#include "platform/platform.h"
+#include "query/frm_query.h"
+#include "shell/frm_trace.h"
+#include "shell/mod_functions.h"
+#include "shell/script_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+using namespace tsn;
+
+namespace {
+
+void showWarning(QWidget* parent, const QString& text)
+{
+    MessageRequest request;
+    request.title = application::title();
+    request.text = text;
+    request.icon = MsgIcon::Exclamation;
+    request.buttons = MsgButtons::Ok;
+    Platform::current().messages().show(parent, request);
+}
+
+// The document to print: the selection when there is one, formats and colours kept.
+std::unique_ptr<QTextDocument> printableDocument(QTextDocument* document, const QTextCursor& cursor,
+                                                 bool selectionOnly)
+{
+    auto copy = std::make_unique<QTextDocument>();
+    copy->setDefaultFont(document->defaultFont());
+    QTextCursor target(copy.get());
+    if (selectionOnly && cursor.hasSelection())
+        target.insertFragment(cursor.selection());
+    else
+        target.insertFragment(QTextDocumentFragment(document));
+    return copy;
+}
+
+} // namespace
+
+frmQuery* MDIMain::activeQueryWindow() const
+{
+    QMdiSubWindow* sub = mdiArea_->activeSubWindow();
+    return sub ? qobject_cast<frmQuery*>(sub->widget()) : nullptr;
+}
+
+frmQuery* MDIMain::New_Query()
+{
+    frmQuery* created = nullptr;
+    reportFailures("MDIMain.New_Query", [&] {
+        auto* query = new frmQuery(*this);
+        QMdiSubWindow* sub = mdiArea_->addSubWindow(query);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        ++untitledCounter_;
+        query->setWindowTitle(QStringLiteral(" Query - Untitled") +
+                              QString::number(untitledCounter_));
+        query->setFileName(QString());
+        if (untitledCounter_ == 1)
+            sub->showMaximized();
+        else
+            sub->showNormal();
+        query->setUnSavedChanges(false);
+        created = query;
+    });
+    return created;
+}
+
+void MDIMain::Open_Query()
+{
+    FileDialogRequest request;
+    request.filter = QString::fromLatin1(kOpenScriptFilter);
+    request.fileName = dialogFileName_;
+    const QString path = Platform::current().files().openFile(this, request);
+    if (path.isEmpty())
+        return;
+    dialogFileName_ = path;
+    Open_Query_File(path);
+}
+
+void MDIMain::Open_Query_File(const QString& path)
+{
+    const QString failure =
+        QStringLiteral("There was a problem opening the file '") + path + QStringLiteral("'.  ");
+    const modFunctions::ReadResult read = modFunctions::Read_File(path);
+    if (!read.ok) {
+        showWarning(this, failure + read.error);
+        return;
+    }
+    try {
+        frmQuery* query = New_Query();
+        if (!query)
+            return;
+        query->setScriptText(read.content);
+        query->setFileName(path);
+        query->setUnSavedChanges(false);
+    } catch (...) {
+        showWarning(this, failure + currentError().description());
+    }
+}
+
+void MDIMain::Save_File(bool saveAs)
+{
+    if (frmQuery* query = activeQueryWindow())
+        saveQueryWindow(query, saveAs);
+}
+
+bool MDIMain::saveQueryWindow(QWidget* queryWindow, bool saveAs)
+{
+    auto* query = qobject_cast<frmQuery*>(queryWindow);
+    if (!query)
+        return false;
+    QString target = saveAs ? QString() : query->FileName();
+    if (target.isEmpty()) {
+        FileDialogRequest request;
+        request.filter = QString::fromLatin1(kSaveScriptFilter);
+        request.defaultExtension = QStringLiteral("sql");
+        request.confirmOverwrite = true;
+        request.fileName = dialogFileName_;
+        target = Platform::current().files().saveFile(this, request);
+        if (target.isEmpty())
+            return false; // cancelled: silent
+        dialogFileName_ = target;
+    }
+
+    // A failed write leaves the old file whole and says so: the user must not believe it is saved.
+    QSaveFile file(target);
+    const QByteArray bytes = scriptFileContent(query->scriptText()).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showWarning(this, QStringLiteral("The query could not be saved to '") + target +
+                              QStringLiteral("'.  ") + file.errorString());
+        return false;
+    }
+    query->setFileName(target);
+    query->setUnSavedChanges(false);
+    return true;
+}
+
+void MDIMain::Save_All()
+{
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        if (auto* query = qobject_cast<frmQuery*>(sub->widget()))
+            saveQueryWindow(query, false);
+}
+
+void MDIMain::Close_Query()
+{
+    frmQuery* query = activeQueryWindow();
+    if (!query)
+        return;
+    // Closed by the program rather than by its own close box: the save prompt asks.
+    query->setCloseReason(frmQuery::CloseReason::Other);
+    mdiArea_->activeSubWindow()->close();
+}
+
+void MDIMain::Print_Query()
+{
+    frmQuery* query = activeQueryWindow();
+    if (!query)
+        return;
+    QWidget* focused = query->focusWidget();
+    QTextDocument* document = nullptr;
+    QTextCursor cursor;
+    if (focused == query->txtSQL()) {
+        document = query->txtSQL()->document();
+        cursor = query->txtSQL()->textCursor();
+    } else if (focused == query->txtResults() || focused == query->txtMessage()) {
+        auto* box = static_cast<QPlainTextEdit*>(focused);
+        document = box->document();
+        cursor = box->textCursor();
+    } else {
+        showWarning(this, QStringLiteral("Please change output to CSV to print results."));
+        return;
+    }
+    PrintRequest request;
+    request.hasSelection = cursor.hasSelection();
+    PrintAnswer answer = Platform::current().files().print(this, request);
+    if (!answer.printer)
+        return;
+    printableDocument(document, cursor, answer.selectionOnly)->print(answer.printer.get());
+}
+
+void MDIMain::setAddToFavouritesEnabled(bool enabled)
+{
+    action(QStringLiteral("mnuFileAddFav"))->setEnabled(enabled);
+}
+
+void MDIMain::checkResultsCommand(int index)
+{
+    const char* names[] = {"mnuQueryRGrid", "mnuQueryRText", "mnuQueryRFile"};
+    for (int i = 0; i < 3; ++i)
+        action(QString::fromLatin1(names[i]))->setChecked(i == index);
+}
+
+void MDIMain::showTraceWindow()
+{
+    modFunctions::Show_Trace_Window();
+}

@@ -1,0 +1,205 @@
+#include "dbaccess/app_error.h"
+#include "platform/twips.h"
+#include "query/flex_grid.h"
+#include "query/grid_model.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using tsn::AppError;
+using tsn::FlexGrid;
+using tsn::GridModel;
+
+namespace {
+
+// A 3 x 3 grid whose every cell holds its coordinates, "r,c".
+void fillCoordinates(GridModel& grid, int rows, int cols)
+{
+    grid.setRows(rows);
+    grid.setCols(cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            grid.setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+}
+
+long errorNumber(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const AppError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(GridModel, StartsAsTheOneFixedCell)
+{
+    GridModel grid;
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Cols(), 1);
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.columnCount(), 1);
+    EXPECT_EQ(grid.TextMatrix(0, 0), "");
+    EXPECT_EQ(grid.ColWidth(0), -1);
+}
+
+TEST(GridModel, CellsKeepTheirCoordinatesWhenTheGridGrowsAndShrinks)
+{
+    GridModel grid;
+    fillCoordinates(grid, 3, 3);
+    EXPECT_EQ(grid.data(grid.index(0, 2)).toString(), "0,2"); // the fixed row is a table row
+    EXPECT_EQ(grid.data(grid.index(2, 1)).toString(), "2,1");
+
+    grid.setCols(5); // re-strides the rows
+    grid.setRows(4);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(grid.TextMatrix(r, c), QStringLiteral("%1,%2").arg(r).arg(c));
+    EXPECT_EQ(grid.TextMatrix(0, 4), "");
+    EXPECT_EQ(grid.TextMatrix(3, 0), "");
+
+    grid.setCols(2);
+    grid.setRows(2);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "1,1");
+    grid.setCols(3); // what was cut off does not come back
+    EXPECT_EQ(grid.TextMatrix(1, 2), "");
+}
+
+TEST(GridModel, ClearEmptiesEveryCellAndKeepsTheCounts)
+{
+    GridModel grid;
+    fillCoordinates(grid, 3, 4);
+    grid.Clear();
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Cols(), 4);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(grid.TextMatrix(r, c), "") << r << "," << c;
+}
+
+TEST(GridModel, CountsBelowOneAndCellsOutsideTheGridFail)
+{
+    GridModel grid;
+    fillCoordinates(grid, 2, 2);
+    EXPECT_EQ(errorNumber([&] { grid.setRows(0); }), 30009);
+    EXPECT_EQ(errorNumber([&] { grid.setCols(-1); }), 30010);
+    EXPECT_EQ(errorNumber([&] { grid.TextMatrix(2, 0); }), 381);
+    EXPECT_EQ(errorNumber([&] { grid.setTextMatrix(0, 2, "x"); }), 381);
+    EXPECT_EQ(errorNumber([&] { grid.setTextMatrix(-1, 0, "x"); }), 381);
+    EXPECT_EQ(errorNumber([&] { grid.setColWidth(2, 100); }), 381);
+    EXPECT_EQ(grid.Rows(), 2); // a failed change changes nothing
+    EXPECT_EQ(grid.Cols(), 2);
+}
+
+TEST(GridModel, FixedCellsAreDrawnAsHeaders)
+{
+    GridModel grid;
+    fillCoordinates(grid, 3, 3);
+    EXPECT_TRUE(grid.data(grid.index(0, 1), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(grid.data(grid.index(2, 0), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(grid.data(grid.index(1, 1), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(grid.flags(grid.index(0, 0)) & Qt::ItemIsSelectable);
+    EXPECT_FALSE(grid.flags(grid.index(1, 1)) & Qt::ItemIsEditable);
+}
+
+TEST(GridModel, RedrawOffSignalsNothingUntilOneResetAtTheEnd)
+{
+    GridModel grid;
+    QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&grid, &QAbstractItemModel::rowsInserted);
+    QSignalSpy columns(&grid, &QAbstractItemModel::columnsInserted);
+    QSignalSpy widths(&grid, &GridModel::colWidthChanged);
+    QSignalSpy reset(&grid, &QAbstractItemModel::modelReset);
+
+    grid.setRedraw(false);
+    EXPECT_FALSE(grid.Redraw());
+    grid.setCols(4);
+    for (int r = 1; r <= 250; ++r) {
+        if (r >= grid.Rows())
+            grid.setRows(grid.Rows() + 100);
+        grid.setTextMatrix(r, 0, QString::number(r));
+    }
+    grid.setRows(251);
+    grid.setColWidth(0, 0);
+    grid.setRedraw(false); // a second "off" is no second reset
+    EXPECT_EQ(changed.count() + inserted.count() + columns.count() + widths.count(), 0);
+    EXPECT_EQ(reset.count(), 0);
+
+    grid.setRedraw(true);
+    grid.setRedraw(true);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(grid.rowCount(), 251);
+    EXPECT_EQ(grid.TextMatrix(250, 0), "250");
+
+    grid.setTextMatrix(1, 1, "x"); // painting again: changes are signalled again
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// The place where a later model answers body cells from elsewhere.
+class SquaresModel : public GridModel {
+protected:
+    QString bodyText(int row, int col) const override { return QString::number(row * col); }
+};
+
+TEST(GridModel, BodyCellsComeThroughBodyTextHeadersFromTheGrid)
+{
+    SquaresModel grid;
+    grid.setRows(4);
+    grid.setCols(4);
+    grid.setTextMatrix(0, 3, "C");
+    grid.setTextMatrix(2, 0, "2");
+    EXPECT_EQ(grid.TextMatrix(3, 3), "9");
+    EXPECT_EQ(grid.data(grid.index(2, 3)).toString(), "6");
+    EXPECT_EQ(grid.TextMatrix(0, 3), "C");
+    EXPECT_EQ(grid.data(grid.index(2, 0)).toString(), "2");
+}
+
+TEST(FlexGrid, HidesItsOwnHeadersAndSizesColumnsInTwips)
+{
+    FlexGrid view;
+    EXPECT_FALSE(view.horizontalHeader()->isVisibleTo(&view));
+    EXPECT_FALSE(view.verticalHeader()->isVisibleTo(&view));
+    view.setCols(3);
+    view.setColWidth(1, 1440);
+    view.setColWidth(0, 0);
+    EXPECT_EQ(view.columnWidth(1), tsn::twips::toPixels(1440, &view));
+    EXPECT_EQ(view.columnWidth(0), 0);
+    EXPECT_EQ(view.ColWidth(0), 0);
+    view.setColWidth(1, -1); // back to the default
+    EXPECT_EQ(view.columnWidth(1), view.horizontalHeader()->defaultSectionSize());
+}
+
+TEST(FlexGrid, WidthsSetWhilePaintingIsOffApplyWhenItResumes)
+{
+    FlexGrid view;
+    view.setRedraw(false);
+    view.setCols(3);
+    view.setRows(5);
+    view.setColWidth(2, 2880);
+    view.setColWidth(0, 0);
+    view.setRedraw(true);
+    EXPECT_EQ(view.model()->columnCount(), 3);
+    EXPECT_EQ(view.columnWidth(2), tsn::twips::toPixels(2880, &view));
+    EXPECT_EQ(view.columnWidth(0), 0);
+    EXPECT_TRUE(view.updatesEnabled());
+}
+
+TEST(FlexGrid, SelectAllTakesEveryCellFixedOnesIncluded)
+{
+    FlexGrid view;
+    view.setRows(3);
+    view.setCols(4);
+    view.setColWidth(0, 0); // a hidden row-number column is still selected
+    view.SelectAll();
+    EXPECT_EQ(view.Row(), 0);
+    EXPECT_EQ(view.Col(), 0);
+    EXPECT_EQ(view.RowSel(), 2);
+    EXPECT_EQ(view.ColSel(), 3);
+    EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), 12);
+    EXPECT_TRUE(view.selectionModel()->isSelected(view.model()->index(0, 0)));
+    EXPECT_TRUE(view.selectionModel()->isSelected(view.model()->index(2, 3)));
+}
+
+} // namespace

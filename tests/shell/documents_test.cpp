@@ -1,0 +1,322 @@
+#include "query/flex_grid.h"
+#include "query/frm_query.h"
+#include "shell/frm_save_prompt.h"
+#include "shell/frm_trace.h"
+#include "shell/mdi_main.h"
+#include "shell/options.h"
+#include "shell/options_file.h"
+#include "support/modal_driver.h"
+#include "support/scripted_platform.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace tsn;
+using tsn::testing::ScriptedPlatform;
+using tsn::testing::whenModal;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class Documents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // New windows take their panes from the options: those of a fresh installation.
+        modFunctions::Options() = options_file::defaults();
+        main_ = new MDIMain;
+        main_->resize(1000, 700);
+        main_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    }
+    void TearDown() override
+    {
+        if (main_) {
+            main_->setNoToAll(true);
+            main_->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QList<frmQuery*> windows() const
+    {
+        QList<frmQuery*> list;
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
+            list << qobject_cast<frmQuery*>(sub->widget());
+        return list;
+    }
+
+    // Closes a window as its own close box does.
+    bool closeByBox(frmQuery* query)
+    {
+        query->setCloseReason(frmQuery::CloseReason::OwnCloseBox);
+        const bool closed = static_cast<QMdiSubWindow*>(query->parentWidget())->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closed;
+    }
+
+    static void type(frmQuery* query, const QString& text)
+    {
+        query->txtSQL()->setFocus();
+        QTest::keyClicks(query->txtSQL(), text);
+    }
+
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    ScriptedPlatform platform_;
+    QTemporaryDir dir_;
+    QPointer<MDIMain> main_;
+};
+
+TEST_F(Documents, NewTypeSaveCloseReopenChangeCloseWithNo)
+{
+    frmQuery* first = main_->New_Query();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral(" Query - Untitled1"));
+    EXPECT_TRUE(first->parentWidget()->isMaximized());
+    EXPECT_FALSE(first->UnSavedChanges());
+
+    // A new window's script is the (empty) template and a line break; activation puts the caret
+    // at its end, so typing starts on the second line.
+    type(first, QStringLiteral("select 1 from dual"));
+    EXPECT_TRUE(first->UnSavedChanges()) << "typing marks the script changed";
+    const QByteArray saved("\r\nselect 1 from dual\r\n");
+
+    const QString file = path("round.sql");
+    platform_->saveAnswers.push_back(file);
+    main_->action("mnuFileSave")->trigger();
+    ASSERT_EQ(platform_->saveRequests.size(), 1u);
+    EXPECT_EQ(
+        platform_->saveRequests[0].filter,
+        QStringLiteral("Query File (*.sql)|*.sql|Text File (*.txt)|*.txt|All Files (*.*)|*.*"));
+    EXPECT_EQ(platform_->saveRequests[0].defaultExtension, QStringLiteral("sql"));
+    EXPECT_TRUE(platform_->saveRequests[0].confirmOverwrite);
+    EXPECT_EQ(fileBytes(file), saved);
+    EXPECT_EQ(first->FileName(), file);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Query - ") + file);
+    EXPECT_FALSE(first->UnSavedChanges());
+    EXPECT_TRUE(main_->action("mnuFileAddFav")->isEnabled());
+
+    EXPECT_TRUE(closeByBox(first));
+    EXPECT_TRUE(platform_->messages.empty()) << "a saved script closes without a question";
+
+    platform_->openAnswers.push_back(file);
+    main_->action("mnuFileOpen")->trigger();
+    ASSERT_EQ(windows().size(), 1);
+    frmQuery* reopened = windows().front();
+    EXPECT_EQ(platform_->openRequests.back().filter,
+              QStringLiteral("Query File (*.sql)|*.sql|All Files (*.*)|*.*"));
+    EXPECT_EQ(reopened->scriptText().toUtf8(), saved) << "the whole file, its line break included";
+    EXPECT_EQ(reopened->windowTitle(), QStringLiteral("Query - ") + file);
+    EXPECT_FALSE(reopened->UnSavedChanges());
+
+    type(reopened, QStringLiteral("x"));
+    ASSERT_TRUE(reopened->UnSavedChanges());
+    platform_->messageAnswers.push_back(MsgAnswer::No);
+    EXPECT_TRUE(closeByBox(reopened));
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->messages[0].text,
+              QStringLiteral("The query '") + file +
+                  QStringLiteral("' has unsaved changes.\r\nDo you wish to save the changes ?"));
+    EXPECT_EQ(platform_->messages[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(fileBytes(file), saved) << "No writes nothing";
+    EXPECT_TRUE(windows().isEmpty());
+}
+
+TEST_F(Documents, UntitledNumbersOnlyGrowAndOnlyTheFirstIsMaximised)
+{
+    frmQuery* one = main_->New_Query();
+    frmQuery* two = main_->New_Query();
+    EXPECT_EQ(two->windowTitle(), QStringLiteral(" Query - Untitled2"));
+    EXPECT_FALSE(two->parentWidget()->isMaximized());
+    closeByBox(one);
+    closeByBox(two);
+    EXPECT_EQ(main_->New_Query()->windowTitle(), QStringLiteral(" Query - Untitled3"));
+    EXPECT_EQ(main_->untitledCounter(), 3);
+}
+
+TEST_F(Documents, SaveWritesWithoutADialogOnceNamedAndSaveAsAlwaysAsksWithTheLastName)
+{
+    frmQuery* query = main_->New_Query();
+    query->setScriptText(QStringLiteral("a\r\nb"));
+    const QString first = path("first.sql");
+    platform_->saveAnswers.push_back(first);
+    main_->Save_File(false);
+    EXPECT_EQ(fileBytes(first), QByteArray("a\r\nb\r\n"))
+        << "CR LF line ends and one more at the end";
+
+    query->setScriptText(QStringLiteral("changed"));
+    main_->Save_File(false);
+    EXPECT_EQ(platform_->saveRequests.size(), 1u) << "no dialog for a window with a file name";
+    EXPECT_EQ(fileBytes(first), QByteArray("changed\r\n"));
+
+    main_->Save_File(true); // cancelled: silent, nothing changes
+    ASSERT_EQ(platform_->saveRequests.size(), 2u);
+    EXPECT_EQ(platform_->saveRequests[1].fileName, first)
+        << "the shared dialog offers its last name";
+    EXPECT_EQ(query->FileName(), first);
+    EXPECT_TRUE(platform_->messages.empty());
+}
+
+TEST_F(Documents, AFailedWriteSaysSoAndKeepsTheScriptUnsaved)
+{
+    frmQuery* query = main_->New_Query();
+    type(query, QStringLiteral("keep me"));
+    const QString target = path("no-such-folder/x.sql");
+    platform_->saveAnswers.push_back(target);
+    main_->Save_File(false);
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_TRUE(platform_->messages[0].text.contains(target));
+    EXPECT_TRUE(query->UnSavedChanges());
+    EXPECT_TRUE(query->FileName().isEmpty());
+
+    // Closing it with Yes: the save fails again, so the window stays with its script.
+    platform_->messageAnswers.push_back(MsgAnswer::Yes); // the close question
+    platform_->saveAnswers.push_back(target);
+    EXPECT_FALSE(closeByBox(query));
+    EXPECT_EQ(windows().size(), 1);
+    EXPECT_TRUE(query->scriptText().endsWith(QLatin1String("keep me")));
+}
+
+TEST_F(Documents, OpeningAMissingFileNamesItAndOpensNothing)
+{
+    const QString missing = path("missing.sql");
+    main_->Open_Query_File(missing);
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_TRUE(platform_->messages[0].text.startsWith(
+        QStringLiteral("There was a problem opening the file '") + missing +
+        QStringLiteral("'.  ")));
+    EXPECT_GT(platform_->messages[0].text.size(),
+              (QStringLiteral("There was a problem opening the file '") + missing +
+               QStringLiteral("'.  "))
+                  .size());
+    EXPECT_TRUE(windows().isEmpty());
+
+    main_->Open_Query_File(dir_.path()); // a folder
+    EXPECT_EQ(platform_->messages.size(), 2u);
+    EXPECT_TRUE(windows().isEmpty());
+
+    // Bytes that are not UTF-8 read as Windows-1252.
+    const QString legacy = path("legacy.sql");
+    writeFile(legacy, QByteArray("select '\xE9t\xE9' from dual\r\n"));
+    main_->Open_Query_File(legacy);
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows().front()->scriptText(), QStringLiteral("select 'été' from dual\r\n"));
+}
+
+TEST_F(Documents, BinaryAndLargeFilesOpenWhole)
+{
+    const QString binary = path("binary.sql");
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i)
+        bytes.append(static_cast<char>(i % 256));
+    writeFile(binary, bytes);
+    main_->Open_Query_File(binary);
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_TRUE(platform_->messages.empty());
+
+    const QString large = path("large.sql");
+    const QByteArray line("select empno, ename, sal from emp where deptno = 10; -- a line of a long script\r\n");
+    QByteArray script;
+    while (script.size() < 20 * 1024 * 1024)
+        script.append(line);
+    writeFile(large, script);
+    main_->Open_Query_File(large);
+    ASSERT_EQ(windows().size(), 2);
+    EXPECT_EQ(windows().back()->scriptText().size(), script.size());
+}
+
+TEST_F(Documents, CtrlShiftF8ShowsTheTraceLog)
+{
+    std::unique_ptr<frmTrace> trace(modFunctions::Load_Trace_Window());
+    frmQuery* query = main_->New_Query();
+    ASSERT_FALSE(trace->isVisible());
+    QTest::keyClick(query->txtSQL(), Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(trace->isVisible());
+}
+
+TEST_F(Documents, PrintNeedsATextControlAndUsesTheDialog)
+{
+    frmQuery* query = main_->New_Query();
+    query->grdResults()->setFocus();
+    main_->Print_Query();
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_EQ(platform_->messages[0].text,
+              QStringLiteral("Please change output to CSV to print results."));
+    EXPECT_TRUE(platform_->printRequests.empty());
+
+    query->setScriptText(QStringLiteral("select 1 from dual"));
+    query->txtSQL()->setFocus();
+    query->txtSQL()->selectAll();
+    const QString pdf = path("printed.pdf");
+    platform_->printAnswers.push_back(pdf);
+    main_->Print_Query();
+    ASSERT_EQ(platform_->printRequests.size(), 1u);
+    EXPECT_TRUE(platform_->printRequests[0].hasSelection);
+    EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF"));
+}
+
+TEST_F(Documents, ClosingTheMainWindowAsksEachChangedWindowWithNoToAll)
+{
+    QList<frmQuery*> created;
+    for (int i = 0; i < 3; ++i) {
+        created << main_->New_Query();
+        type(created.back(), QStringLiteral("changed %1").arg(i));
+    }
+
+    // Cancel keeps the program running and every window open.
+    whenModal(QStringLiteral("frmSavePrompt"), [](QWidget* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(main_->close());
+    EXPECT_EQ(windows().size(), 3);
+
+    // No To All on the first question closes the rest without asking.
+    int prompts = 0;
+    QString promptText;
+    whenModal(QStringLiteral("frmSavePrompt"), [&](QWidget* w) {
+        ++prompts;
+        promptText = static_cast<frmSavePrompt*>(w)->lblPrompt()->text();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdNoAll")), Qt::LeftButton);
+    });
+    EXPECT_TRUE(main_->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(promptText.startsWith(QStringLiteral("The query ' Query - Untitled")));
+    EXPECT_TRUE(promptText.endsWith(QStringLiteral("' has unsaved changes.  ")));
+    EXPECT_TRUE(main_.isNull());
+}
+
+TEST_F(Documents, CommandsWithoutAWindowDoNothing)
+{
+    for (const char* name : {"mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFileSaveAll",
+                             "mnuFilePrint", "mnuFileEditClearWin"})
+        main_->action(QString::fromLatin1(name))->trigger();
+    EXPECT_TRUE(platform_->messages.empty());
+    EXPECT_TRUE(platform_->saveRequests.empty());
+    EXPECT_TRUE(platform_->printRequests.empty());
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 target_sources(tsn_shell PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/command_routing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/left_pane_geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mdi_main.cpp

@@ -39,6 +39,7 @@ MDIMain::MDIMain()
     setObjectName(QStringLiteral("MDIMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(artwork::applicationIcon());
+    helpFile_ = application::folder() + QStringLiteral("/Help/TSN.CHM");
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -71,8 +72,6 @@ void MDIMain::buildMenus()
     action(QStringLiteral("mnuFileDisconnect"))->setEnabled(false);
     // Enabled while the active query window has a file name.
     action(QStringLiteral("mnuFileAddFav"))->setEnabled(false);
-    for (const char* name : {"mnuQueryRGrid", "mnuQueryRText", "mnuQueryRFile"})
-        action(QString::fromLatin1(name))->setCheckable(true);
 
     // The left pane's context menus never show in the menu bar.
     auto* popup1 = new QMenu(this);
@@ -202,14 +201,11 @@ void MDIMain::wireCommands()
     on("mnuFileSaveAs", [this] { Save_File(true); });
     on("mnuFileSaveAll", [this] { Save_All(); });
     on("mnuFilePrint", [this] { Print_Query(); });
-    on("mnuFileEditClearWin", [this] {
-        if (frmQuery* query = activeQueryWindow())
-            query->Clear_Window();
-    });
     on("mnuWindowNewWindow", [this] { New_Query(); });
     on("mnuFileExit", [this] { close(); });
     on("mnuViewOptions", [this] { frmOptions::showModal(this); });
     on("mnuHelpAbout", [this] { frmAbout::showModal(this); });
+    wireQueryCommands();
 }
 
 QAction* MDIMain::action(const QString& name) const
@@ -312,8 +308,18 @@ void MDIMain::Toolbar_ButtonClick(const QString& key)
         Open_Query();
     else if (key == QLatin1String("save"))
         Save_File(false);
+    else if (key == QLatin1String("run"))
+        Execute();
+    else if (key == QLatin1String("cut"))
+        Cut();
+    else if (key == QLatin1String("copy"))
+        Copy();
+    else if (key == QLatin1String("paste"))
+        Paste();
     else if (key == QLatin1String("clear"))
-        action(QStringLiteral("mnuFileEditClearWin"))->trigger();
+        Clear_Window();
+    else if (key == QLatin1String("undo"))
+        Undo();
     else if (key == QLatin1String("browser"))
         Show_Browser(action(key)->isChecked());
 }

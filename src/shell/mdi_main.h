@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
@@ -57,6 +58,21 @@ public:
     // Query windows created by New_Query since the program started.
     int untitledCounter() const { return untitledCounter_; }
 
+    // The editing commands act on the active query window's focused control.
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+    void Undo();
+    void Clear_Window();
+    // Results in Grid (0), Text (1) or File (2) for the active query window.
+    void setResultsMode(int index);
+    void Execute();
+    // Cascade (0), tile horizontally: a row per window (1), tile vertically: a column each (2).
+    void arrangeWindows(int arrangement);
+    // Opens the application's help file through the desktop.
+    void showHelp();
+
     // What the query windows ask of their main window.
     bool NoToAll() const override { return noToAll_; }
     void setNoToAll(bool value) override { noToAll_ = value; }
@@ -84,6 +100,9 @@ private:
     void buildStatusBar();
     void buildLeftPane();
     void wireCommands();
+    void wireQueryCommands();
+    void fillWindowList(QMenu* menu);
+    QWidget* activeControl() const;
     void Initialise_Form();
     void Toolbar_ButtonClick(const QString& key);
     void layOutLeftPane();
@@ -95,6 +114,7 @@ private:
     void Initialise_Query_Tree();
 
     std::map<QString, QAction*> actions_;
+    QList<QAction*> windowListActions_;
     QToolBar* toolbar_ = nullptr;
     QLabel* panels_[4] = {};
     QWidget* picLeft_ = nullptr;

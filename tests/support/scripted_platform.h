@@ -28,6 +28,7 @@ struct ScriptedState {
     bool printSelectionOnly = false;
 
     QStringList mailAddresses;
+    QStringList openedDocuments;
     bool mailSucceeds = true;
 
     QString computerName = QStringLiteral("TESTBOX");

@@ -1,0 +1,246 @@
+// The main window's commands that act on the active query window: editing, output mode,
+// arranging the windows, the window list and help.
+#include "shell/mdi_main.h"
+
+#include "platform/platform.h"
+#include "query/flex_grid.h"
+#include "query/frm_query.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+using namespace tsn;
+
+namespace {
+
+// The text controls the editing commands know, behind one face.
+struct TextControl {
+    QTextEdit* rich = nullptr;
+    QPlainTextEdit* plain = nullptr;
+    QLineEdit* line = nullptr;
+
+    explicit TextControl(QWidget* w)
+        : rich(qobject_cast<QTextEdit*>(w)), plain(qobject_cast<QPlainTextEdit*>(w)),
+          line(qobject_cast<QLineEdit*>(w))
+    {
+    }
+    bool valid() const { return rich || plain || line; }
+    bool readOnly() const
+    {
+        return rich ? rich->isReadOnly() : plain ? plain->isReadOnly() : line->isReadOnly();
+    }
+    QString selectedText() const
+    {
+        if (rich)
+            return rich->textCursor().selection().toPlainText();
+        if (plain)
+            return plain->textCursor().selection().toPlainText();
+        return line->selectedText();
+    }
+    void replaceSelection(const QString& text)
+    {
+        if (readOnly())
+            return;
+        if (rich)
+            rich->textCursor().insertText(text);
+        else if (plain)
+            plain->textCursor().insertText(text);
+        else
+            line->insert(text);
+    }
+    void selectAll()
+    {
+        if (rich)
+            rich->selectAll();
+        else if (plain)
+            plain->selectAll();
+        else
+            line->selectAll();
+    }
+    void undo()
+    {
+        if (rich && rich->document()->isUndoAvailable())
+            rich->undo();
+        else if (plain && plain->document()->isUndoAvailable())
+            plain->undo();
+        else if (line && line->isUndoAvailable())
+            line->undo();
+    }
+};
+
+const char* const kResultsCommands[] = {"mnuQueryRGrid", "mnuQueryRText", "mnuQueryRFile"};
+
+} // namespace
+
+QWidget* MDIMain::activeControl() const
+{
+    frmQuery* query = activeQueryWindow();
+    return query ? query->focusWidget() : nullptr;
+}
+
+void MDIMain::Cut()
+{
+    TextControl control(activeControl());
+    if (!control.valid())
+        return;
+    QGuiApplication::clipboard()->setText(control.selectedText());
+    control.replaceSelection(QString());
+}
+
+void MDIMain::Copy()
+{
+    TextControl control(activeControl());
+    if (control.valid())
+        QGuiApplication::clipboard()->setText(control.selectedText());
+}
+
+void MDIMain::Paste()
+{
+    TextControl control(activeControl());
+    if (control.valid())
+        control.replaceSelection(QGuiApplication::clipboard()->text());
+}
+
+void MDIMain::SelectAll()
+{
+    QWidget* focused = activeControl();
+    for (QWidget* w = focused; w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<FlexGrid*>(w)) {
+            grid->SelectAll();
+            return;
+        }
+    }
+    TextControl control(focused);
+    if (control.valid())
+        control.selectAll();
+}
+
+void MDIMain::Undo()
+{
+    TextControl control(activeControl());
+    if (control.valid())
+        control.undo();
+}
+
+void MDIMain::Clear_Window()
+{
+    if (frmQuery* query = activeQueryWindow())
+        query->Clear_Window();
+}
+
+void MDIMain::setResultsMode(int index)
+{
+    if (frmQuery* query = activeQueryWindow())
+        query->cboResults()->setCurrentIndex(index);
+}
+
+void MDIMain::Execute()
+{
+    // The batch driver arrives with the query window's run; until then Execute has nothing to call.
+}
+
+void MDIMain::arrangeWindows(int arrangement)
+{
+    if (arrangement == 0) {
+        mdiArea_->cascadeSubWindows();
+        return;
+    }
+    // Tile horizontally: one row per window; vertically: one column per window.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        if (!sub->isMinimized())
+            windows << sub;
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* sub = windows[i];
+        sub->showNormal();
+        if (arrangement == 1) {
+            const int top = area.height() * i / n;
+            sub->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+        } else {
+            const int left = area.width() * i / n;
+            sub->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+        }
+    }
+}
+
+void MDIMain::fillWindowList(QMenu* menu)
+{
+    for (QAction* old : windowListActions_) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    if (windows.isEmpty())
+        return;
+    windowListActions_ << menu->addSeparator();
+    int number = 0;
+    for (QMdiSubWindow* sub : windows) {
+        ++number;
+        const QString caption = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        QAction* item =
+            menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(caption.trimmed()));
+        item->setObjectName(QStringLiteral("mnuWindowList%1").arg(number));
+        item->setCheckable(true);
+        item->setChecked(sub == mdiArea_->activeSubWindow());
+        connect(item, &QAction::triggered, this,
+                [this, sub] { mdiArea_->setActiveSubWindow(sub); });
+        windowListActions_ << item;
+    }
+}
+
+void MDIMain::showHelp()
+{
+    Platform::current().mail().openDocument(this, helpFile_);
+}
+
+void MDIMain::wireQueryCommands()
+{
+    auto on = [this](const char* name, auto slot) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    on("mnuEditCut", [this] { Cut(); });
+    on("mnuEditCopy", [this] { Copy(); });
+    on("mnuEditPaste", [this] { Paste(); });
+    on("mnuEditDSelectAll", [this] { SelectAll(); });
+    on("mnuFileEditClearWin", [this] { Clear_Window(); });
+    on("mnuQueryExecute", [this] { Execute(); });
+    for (int i = 0; i < 3; ++i) {
+        QAction* command = action(QString::fromLatin1(kResultsCommands[i]));
+        command->setCheckable(true);
+        connect(command, &QAction::triggered, this, [this, i, command] {
+            // The active window keeps the check marks; a click alone must not move them.
+            command->setChecked(!command->isChecked());
+            setResultsMode(i);
+        });
+    }
+    on("mnuWindowCascade", [this] { arrangeWindows(0); });
+    on("mnuWindowTileHorizontal", [this] { arrangeWindows(1); });
+    on("mnuWindowTileVertical", [this] { arrangeWindows(2); });
+    on("mnuHelpContents", [this] { showHelp(); });
+    on("mnuHelpSearch", [this] { showHelp(); });
+
+    auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("helpKey"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::ApplicationShortcut);
+    connect(help, &QAction::triggered, this, [this] { showHelp(); });
+    addAction(help);
+
+    QMenu* windowMenu = findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    connect(windowMenu, &QMenu::aboutToShow, this,
+            [this, windowMenu] { fillWindowList(windowMenu); });
+}

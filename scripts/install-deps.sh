@@ -6,10 +6,14 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3
-  unixodbc-dev
+  unixodbc unixodbc-dev odbc-postgresql
   libgtest-dev libbenchmark-dev
   fonts-liberation
 )
+# The tests also need a PostgreSQL server to start and the SQLite ODBC driver.
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(postgresql libsqliteodbc)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,3 +32,13 @@ fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The tests start PostgreSQL servers of their own (scripts/pg_test_server.sh); a cluster that the
+# package has just made and started would only be left running.
+if [[ " ${missing[*]} " == *" postgresql "* ]] && command -v pg_lsclusters >/dev/null; then
+  pg_lsclusters -h | while read -r version cluster _ status _; do
+    if [[ $status == online* ]]; then
+      $sudo pg_ctlcluster "$version" "$cluster" stop || true
+    fi
+  done
+fi

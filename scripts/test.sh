@@ -4,8 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 jobs=$(nproc)
+
+# A PostgreSQL server of this run's own for the odbc tests; it goes when the script ends, however
+# it ends.
+pg_exports=$(scripts/pg_test_server.sh start)
+eval "$pg_exports"
+trap 'scripts/pg_test_server.sh stop "$TSN_TEST_PG_DIR"' EXIT
+trap 'exit 130' INT TERM
 
 run_suite() {
   local dir=$1

@@ -11,6 +11,8 @@
 // numbers of app_error.h.
 namespace tsn {
 
+class Dialect;
+
 struct LoginValues {
     QString service;
     QString user;
@@ -22,6 +24,8 @@ public:
     virtual ~BackendConnection() = default;
 
     virtual bool isOpen() const = 0;
+    // The SQL texts of the server behind the connection; the same for its whole life.
+    virtual const Dialect& dialect() const = 0;
     // Runs a statement; any rows it returns are read and dropped.
     virtual void execute(const QString& sql) = 0;
     // Runs a query and fetches its rows: all of them, or at most maxRecords when that is above 0.

@@ -1,6 +1,6 @@
 #include "dbaccess/backends.h"
 
-#include "dbaccess/app_error.h"
+#include "dbaccess/odbc_connection.h"
 #include "dbaccess/sqlite_connection.h"
 
 #include <QFileInfo>
@@ -24,11 +24,7 @@ std::unique_ptr<BackendConnection> openBackend(const LoginValues& login)
 {
     if (isSqliteServiceName(login.service))
         return openSqlite(login.service);
-    throw AppError(
-        kErrDataAccess, QStringLiteral("Tessellon"),
-        QStringLiteral("'%1' is not an SQLite database file, and this build of Tessellon "
-                       "has no ODBC backend to reach an Oracle service.")
-            .arg(login.service));
+    return openOdbc(login);
 }
 
 } // namespace tsn

@@ -31,6 +31,11 @@ public:
 
     // The backend in use while open; nullptr otherwise.
     BackendConnection* backend() const { return backend_.get(); }
+    // The SQL texts of the open connection's server; nullptr when closed.
+    const Dialect* dialect() const
+    {
+        return state() == ConnectionState::Open ? &backend_->dialect() : nullptr;
+    }
 
 private:
     BackendConnection& openBackendOrThrow();

@@ -1,6 +1,7 @@
 #include "dbaccess/sqlite_connection.h"
 
 #include "dbaccess/app_error.h"
+#include "dbaccess/dialect.h"
 #include "dbaccess/sqlite_dictionary.h"
 #include "dbaccess/value_text.h"
 
@@ -58,6 +59,7 @@ public:
     ~SqliteConnection() override { close(); }
 
     bool isOpen() const override { return db_ != nullptr; }
+    const Dialect& dialect() const override { return sqliteDialect(); }
 
     void execute(const QString& sql) override
     {

@@ -1,0 +1,142 @@
+// One keystroke through the script colouring engine on a 5,000-line script against the same on a
+// 50-line script, measured side by side in one run. The engine recolours only the lines a
+// keystroke changes, so the long script should cost at most three times the short one. The full
+// rebuild of the whole document (what every keystroke cost before) is shown for comparison.
+#include "editor/colour_coding.h"
+#include "editor/rtf_reader.h"
+#include "editor/script_colouring.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString script(int lines)
+{
+    static const char* const shapes[] = {
+        "select a.id, a.name, b.total from accounts a inner join orders b on a.id = b.account",
+        "  where a.status = 'open for business' and b.total >= 100 -- it's the big ones",
+        "  group by a.id, a.name having count(*) > 1 order by b.total desc;",
+        "insert into audit_log (id, note) values (42, 'created \"x\" in table t');",
+        "/* a block comment, with select and from in it */",
+        "update accounts set status = null where id in (select id from closed);",
+        "create or replace view open_accounts as select * from accounts where status <> 'x';",
+        "",
+    };
+    QStringList text;
+    for (int i = 0; i < lines; ++i)
+        text << QString::fromLatin1(shapes[i % std::size(shapes)]);
+    return text.join(QStringLiteral("\r\n"));
+}
+
+// A script loaded into the engine, and the line in its middle where the typing happens.
+struct Editor {
+    explicit Editor(int lines)
+    {
+        engine.setText(script(lines));
+        const int line = engine.lineCount() / 2 - (engine.lineCount() / 2) % 8;
+        position = engine.lineStart(line) + 6; // behind "select"
+    }
+    tsn::ScriptColouring engine;
+    int position = 0;
+};
+
+// A character typed and taken back with Backspace: two keystrokes, each a rebuild.
+void typeAndErase(Editor& editor)
+{
+    int key = 'x';
+    editor.engine.keyFilter(key);
+    editor.engine.edit(editor.position, 0, QString(QChar(char16_t(key))));
+    key = 8;
+    editor.engine.keyFilter(key);
+    editor.engine.edit(editor.position, 1, QString());
+}
+
+// Enter typed and taken back with Backspace.
+void enterAndErase(Editor& editor)
+{
+    int key = 13;
+    editor.engine.keyFilter(key);
+    editor.engine.edit(editor.position, 0, QString(QChar(char16_t(key))));
+    key = 8;
+    editor.engine.keyFilter(key);
+    editor.engine.edit(editor.position, 1, QString());
+}
+
+// The best of several rounds, in microseconds per keystroke; the two scripts take turns, so a
+// noisy moment hits both.
+std::pair<double, double> measure(Editor& small, Editor& large,
+                                  const std::function<void(Editor&)>& pairOfKeystrokes, int pairs,
+                                  int rounds)
+{
+    double bestSmall = 1e300;
+    double bestLarge = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        for (Editor* editor : {&small, &large}) {
+            const auto start = Clock::now();
+            for (int i = 0; i < pairs; ++i)
+                pairOfKeystrokes(*editor);
+            const double us =
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+                (2.0 * pairs);
+            double& best = editor == &small ? bestSmall : bestLarge;
+            best = std::min(best, us);
+        }
+    }
+    return {bestSmall, bestLarge};
+}
+
+double fullRebuildMicroseconds(const QString& text, int repeats)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < repeats; ++i) {
+        bool pending = false;
+        const tsn::ScriptRebuild rebuilt = tsn::rebuildScript(text, 6, pending, true);
+        const tsn::RtfContent shown = tsn::readRtf(rebuilt.document);
+        if (shown.text.isEmpty())
+            std::puts("");
+    }
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / repeats;
+}
+
+} // namespace
+
+int main()
+{
+    Editor small(50);
+    Editor large(5000);
+
+    // Warm up caches and allocators before anything is timed.
+    measure(small, large, typeAndErase, 200, 1);
+
+    const auto [typeSmall, typeLarge] = measure(small, large, typeAndErase, 2000, 9);
+    const auto [enterSmall, enterLarge] = measure(small, large, enterAndErase, 2000, 9);
+    const double typeRatio = typeLarge / typeSmall;
+    const double enterRatio = enterLarge / enterSmall;
+
+    std::printf(
+        "keystroke (character)   50 lines: %8.2f us   5,000 lines: %8.2f us   ratio %.2fx\n",
+        typeSmall, typeLarge, typeRatio);
+    std::printf(
+        "keystroke (Enter)       50 lines: %8.2f us   5,000 lines: %8.2f us   ratio %.2fx\n",
+        enterSmall, enterLarge, enterRatio);
+
+    const double fullSmall = fullRebuildMicroseconds(script(50), 200);
+    const double fullLarge = fullRebuildMicroseconds(script(5000), 5);
+    std::printf(
+        "full rebuild per key    50 lines: %8.2f us   5,000 lines: %8.2f us   ratio %.2fx\n",
+        fullSmall, fullLarge, fullLarge / fullSmall);
+
+    const bool met = typeRatio <= 3.0 && enterRatio <= 3.0;
+    std::printf("target: a keystroke on 5,000 lines costs at most 3x one on 50 lines: %s\n",
+                met ? "met" : "NOT met");
+    return met ? 0 : 1;
+}

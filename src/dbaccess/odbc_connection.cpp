@@ -1,0 +1,177 @@
+#include "dbaccess/odbc_connection.h"
+
+#include "dbaccess/dialect.h"
+#include "dbaccess/odbc_api.h"
+#include "dbaccess/odbc_connection_string.h"
+#include "dbaccess/odbc_fetch.h"
+
+#include <langinfo.h>
+
+#include <cstring>
+
+namespace tsn {
+namespace {
+
+using odbc::Handle;
+
+// Long enough for a server across the world, short enough that a wrong host does not look like
+// a hung program.
+constexpr SQLUINTEGER kLoginTimeoutSeconds = 20;
+
+bool localeIsUtf8()
+{
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+class OdbcConnection final : public BackendConnection {
+public:
+    OdbcConnection(Handle environment, Handle connection, QString password)
+        : environment_(std::move(environment)), connection_(std::move(connection)),
+          password_(std::move(password))
+    {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT length = 0;
+        if (SQL_SUCCEEDED(
+                SQLGetInfoW(connection_.get(), SQL_DBMS_NAME, name, sizeof name, &length)))
+            dbmsName_ = odbc::fromWide(name, -1);
+        dialect_ = &dialectForDbmsName(dbmsName_);
+        SQLUINTEGER extensions = 0;
+        if (SQL_SUCCEEDED(SQLGetInfoW(connection_.get(), SQL_GETDATA_EXTENSIONS, &extensions,
+                                      sizeof extensions, nullptr)))
+            settings_.getDataExtensions = extensions;
+        settings_.floatsAsText = dialect_ == &oracleDialect();
+        // SQLite's driver has no wide functions, and the driver manager narrows wide text for
+        // it to Latin-1; it reads and writes UTF-8 through the narrow ones.
+        narrowUtf8_ = dialect_ == &sqliteDialect();
+        settings_.narrowUtf8 = narrowUtf8_;
+        settings_.sizesAreLimits = dialect_ != &sqliteDialect();
+        settings_.sqliteAffinity = dialect_ == &sqliteDialect();
+    }
+
+    ~OdbcConnection() override { close(); }
+
+    bool isOpen() const override { return open_; }
+    const Dialect& dialect() const override { return *dialect_; }
+
+    void execute(const QString& sql) override
+    {
+        Handle statement = newStatement();
+        SQLRETURN rc = run(statement, sql);
+        // Every result of the text in turn, so that a failure further on is reported too; the
+        // rows of any query among them are dropped.
+        while (rc != SQL_NO_DATA) {
+            if (!SQL_SUCCEEDED(rc))
+                fail(statement);
+            rc = SQLMoreResults(statement.get());
+        }
+    }
+
+    std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords) override
+    {
+        Handle statement = newStatement();
+        // The driver may fetch fewer rows for it; the reader stops at the limit all the same.
+        if (maxRecords > 0)
+            SQLSetStmtAttr(statement.get(), SQL_ATTR_MAX_ROWS,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(maxRecords)), 0);
+        const SQLRETURN rc = run(statement, sql);
+        if (rc == SQL_NO_DATA) // a searched UPDATE or DELETE that met no row
+            return std::make_unique<Recordset>(std::vector<QString>(), RowBuffer(0));
+        if (!SQL_SUCCEEDED(rc))
+            fail(statement);
+        odbc::FetchSettings settings = settings_;
+        settings.textAsUtf8 = dialect_ == &postgresDialect() && localeIsUtf8();
+        return odbc::fetchRecordset(statement, settings, maxRecords,
+                                    [this](const Handle& s) { fail(s); });
+    }
+
+    void close() override
+    {
+        if (open_)
+            SQLDisconnect(connection_.get());
+        open_ = false;
+        connection_.reset();
+        environment_.reset();
+    }
+
+private:
+    Handle newStatement() const
+    {
+        if (!open_)
+            throw AppError(kErrDataAccess, QStringLiteral("ODBC"),
+                           QStringLiteral("Operation is not allowed when the object is closed."));
+        return Handle(SQL_HANDLE_STMT, connection_.get());
+    }
+
+    SQLRETURN run(const Handle& statement, const QString& sql) const
+    {
+        if (!narrowUtf8_)
+            return SQLExecDirectW(statement.get(), odbc::wide(sql), SQL_NTS);
+        QByteArray utf8 = sql.toUtf8();
+        return SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(utf8.data()),
+                             static_cast<SQLINTEGER>(utf8.size()));
+    }
+
+    bool connectionDead() const
+    {
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        return SQL_SUCCEEDED(SQLGetConnectAttrW(connection_.get(), SQL_ATTR_CONNECTION_DEAD, &dead,
+                                                0, nullptr)) &&
+               dead == SQL_CD_TRUE;
+    }
+
+    [[noreturn]] void fail(const Handle& statement) const
+    {
+        std::vector<odbc::DiagRecord> records = odbc::diagnostics(statement, narrowUtf8_);
+        if (records.empty())
+            records = odbc::diagnostics(connection_, narrowUtf8_);
+        throw odbc::makeError(records, odbc::Phase::Statement, connectionDead(), password_,
+                              QStringLiteral("The ODBC driver reported a failure without a "
+                                             "message."));
+    }
+
+    Handle environment_;
+    Handle connection_;
+    QString password_; // only to keep it out of every message
+    QString dbmsName_;
+    const Dialect* dialect_ = nullptr;
+    odbc::FetchSettings settings_;
+    bool narrowUtf8_ = false;
+    bool open_ = true;
+};
+
+} // namespace
+
+std::unique_ptr<BackendConnection> openOdbc(const LoginValues& login)
+{
+    Handle environment = odbc::newEnvironment();
+    QStringList sources, drivers;
+    if (odbc::serviceKind(login.service, {}) != odbc::ServiceKind::ConnectionString) {
+        sources = odbc::dataSources(environment);
+        drivers = odbc::installedDrivers(environment);
+    }
+    const QString text = odbc::connectionString(login, sources, drivers);
+
+    Handle connection(SQL_HANDLE_DBC, environment.get());
+    SQLSetConnectAttrW(connection.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kLoginTimeoutSeconds)), 0);
+    const SQLRETURN rc = SQLDriverConnectW(connection.get(), nullptr, odbc::wide(text), SQL_NTS,
+                                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc))
+        throw odbc::makeError(odbc::diagnostics(connection), odbc::Phase::Connect, false,
+                              login.password,
+                              QStringLiteral("The ODBC driver refused the connection without "
+                                             "saying why."));
+
+    auto backend = std::make_unique<OdbcConnection>(std::move(environment), std::move(connection),
+                                                    login.password);
+    try {
+        backend->dialect().prepareSession(*backend);
+    } catch (const AppError& e) {
+        throw AppError(kErrDataAccess, QStringLiteral("ODBC"),
+                       QStringLiteral("The session cannot be prepared: ") + e.description());
+    }
+    return backend;
+}
+
+} // namespace tsn

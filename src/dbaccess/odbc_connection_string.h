@@ -1,0 +1,38 @@
+#pragma once
+
+#include "dbaccess/backend_connection.h"
+
+#include <QString>
+#include <QStringList>
+
+// How a service name becomes an ODBC connection string. Pure text work: the lists of installed
+// drivers and data sources are given by the caller (odbc_api.h reads them).
+namespace tsn::odbc {
+
+// A value as it stands in a connection string: as it is when nothing in it can be read as
+// syntax, otherwise in braces with each "}" doubled. Braces only where needed, because some
+// drivers (psqlODBC) take the braces of a user name literally.
+QString quotedValue(const QString& value);
+
+enum class ServiceKind {
+    ConnectionString, // begins with DSN= or DRIVER=: used as it stands
+    DataSource,       // the name of a configured ODBC data source
+    OracleService,    // a TNS alias or host:port/service, through an Oracle ODBC driver
+};
+
+ServiceKind serviceKind(const QString& service, const QStringList& dataSources);
+
+// The installed driver whose name begins with "Oracle" (the newest by its version number when
+// there are several); empty when there is none.
+QString oracleDriver(const QStringList& drivers);
+
+// The whole connection string, user and password included (each only when not empty, so that a
+// data source's own stored values apply). Throws an AppError (data-access number) when the
+// service needs an Oracle driver and none is installed.
+QString connectionString(const LoginValues& login, const QStringList& dataSources,
+                         const QStringList& drivers);
+
+// What a login to an Oracle service without an Oracle ODBC driver says.
+QString noOracleDriverDescription(const QString& service);
+
+} // namespace tsn::odbc

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dbaccess/odbc_api.h"
+#include "dbaccess/recordset.h"
+
+#include <functional>
+#include <memory>
+
+// Reading a result set into a recordset: many rows per round trip (a row array, bound by
+// column), buffers sized from the column descriptions with a cap, and every value longer than
+// its buffer read again whole with SQLGetData.
+namespace tsn::odbc {
+
+struct FetchSettings {
+    // SQL_GETDATA_EXTENSIONS of the driver: which SQLGetData calls it allows next to bound
+    // columns and row arrays.
+    SQLUINTEGER getDataExtensions = 0;
+    // Oracle's NUMBER is decimal, yet its driver may describe it as FLOAT or DOUBLE: reading
+    // those as text keeps every digit.
+    bool floatsAsText = false;
+    // A driver of a server with typed columns never delivers a value longer than the column's
+    // size; SQLite's driver reports the declared size of a column that may hold anything.
+    bool sizesAreLimits = true;
+    // SQLite's driver describes a column of a type it does not know (NUMBER, DECIMAL) as text:
+    // its declared type then says whether its values are numbers, as SQLite itself decides.
+    bool sqliteAffinity = false;
+    // Text as SQL_C_CHAR bytes that are UTF-8 already, sparing the driver's conversion to UTF-16
+    // and ours back: psqlODBC writes SQL_C_CHAR in the code set of the C locale, which is then
+    // UTF-8.
+    bool textAsUtf8 = false;
+    // Column names through the narrow functions, as UTF-8 (a driver without wide ones).
+    bool narrowUtf8 = false;
+    // The bound buffers of one row array stay within this many bytes...
+    std::size_t blockBytes = std::size_t{8} << 20;
+    // ...and hold at most this many rows.
+    SQLULEN maxBlockRows = 512;
+    // Text and binary buffers hold at most this many characters or bytes per value.
+    SQLULEN valueCap = 4000;
+};
+
+// fail throws the AppError for a failed call on the statement.
+using FailHandler = std::function<void(const Handle& statement)>;
+
+// Reads the rows of the statement's current result set, at most maxRecords when that is above
+// zero: no row past the limit is fetched.
+std::unique_ptr<Recordset> fetchRecordset(const Handle& statement, const FetchSettings& settings,
+                                          long maxRecords, const FailHandler& fail);
+
+} // namespace tsn::odbc

@@ -1,0 +1,170 @@
+#include "dbaccess/odbc_values.h"
+
+#include <charconv>
+
+namespace tsn::odbc {
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\0'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// [-]digits[.digits] or [-].digits, with point as the decimal point.
+bool isPlainDecimal(std::string_view text, char point)
+{
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    std::size_t digits = 0;
+    bool seenPoint = false;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i]))
+            ++digits;
+        else if (text[i] == point && !seenPoint)
+            seenPoint = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+void putDigits(std::string& out, unsigned value, int width)
+{
+    char reversed[12];
+    int n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && n < 12);
+    while (n < width && n < 12)
+        reversed[n++] = '0';
+    while (n > 0)
+        out += reversed[--n];
+}
+
+} // namespace
+
+void appendUtf8(const char16_t* units, std::size_t count, std::string& out)
+{
+    out.reserve(out.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t c = units[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            const bool pair =
+                c < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+            if (pair) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                c = 0xFFFD;
+            }
+        }
+        if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+CellKind numberCell(std::string_view text, std::string& out, double& real)
+{
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    out.assign(text.data(), text.size());
+    if (isPlainDecimal(text, '.'))
+        return CellKind::Decimal;
+    if (isPlainDecimal(text, ',')) {
+        for (char& c : out)
+            if (c == ',')
+                c = '.';
+        return CellKind::Decimal;
+    }
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), real);
+    const bool hasExponent = text.find_first_of("eE") != std::string_view::npos;
+    if (hasExponent && result.ec == std::errc() && result.ptr == text.data() + text.size())
+        return CellKind::Real;
+    return CellKind::Text;
+}
+
+CellKind integerCell(std::string_view text, std::string& out, double& real)
+{
+    const std::string_view t = trimmed(text);
+    std::size_t i = !t.empty() && t.front() == '-' ? 1 : 0;
+    bool digits = i < t.size();
+    for (; i < t.size() && digits; ++i)
+        digits = isDigit(t[i]);
+    if (digits) {
+        out.assign(t.data(), t.size());
+        return CellKind::Integer;
+    }
+    return numberCell(text, out, real);
+}
+
+Affinity sqliteAffinity(std::string_view declaredType)
+{
+    std::string upper(declaredType);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    const auto has = [&](const char* word) { return upper.find(word) != std::string::npos; };
+    if (has("INT"))
+        return Affinity::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT") || has("BLOB") ||
+        upper.find_first_not_of(' ') == std::string::npos)
+        return Affinity::Text;
+    return Affinity::Number;
+}
+
+void appendTimestamp(const Timestamp& t, bool dateOnly, std::string& out)
+{
+    if (t.year < 0) {
+        out += '-';
+        putDigits(out, static_cast<unsigned>(-t.year), 4);
+    } else {
+        putDigits(out, static_cast<unsigned>(t.year), 4);
+    }
+    out += '-';
+    putDigits(out, t.month, 2);
+    out += '-';
+    putDigits(out, t.day, 2);
+    if (dateOnly && t.hour == 0 && t.minute == 0 && t.second == 0 && t.fraction == 0)
+        return;
+    out += ' ';
+    putDigits(out, t.hour, 2);
+    out += ':';
+    putDigits(out, t.minute, 2);
+    out += ':';
+    putDigits(out, t.second, 2);
+    if (t.fraction == 0)
+        return;
+    std::string fraction;
+    putDigits(fraction, t.fraction % 1000000000u, 9);
+    while (fraction.back() == '0')
+        fraction.pop_back();
+    out += '.';
+    out += fraction;
+}
+
+} // namespace tsn::odbc

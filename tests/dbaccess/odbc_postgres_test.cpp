@@ -1,0 +1,303 @@
+// The odbc backend against the PostgreSQL test server: what only a real server shows.
+#include "dbaccess/app_error.h"
+#include "dbaccess/backends.h"
+#include "dbaccess/dialect.h"
+#include "dbaccess/gateway.h"
+#include "dbaccess/odbc_api.h"
+#include "dbaccess/odbc_connection.h"
+#include "dbaccess/odbc_connection_string.h"
+#include "dbaccess/odbc_fetch.h"
+#include "odbc_test_env.h"
+#include "support/scripted_platform.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <langinfo.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace {
+
+using namespace tsn;
+using tsn::testing::PostgresScratchDatabase;
+
+AppError errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const AppError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error was raised";
+    return AppError(0, {}, {});
+}
+
+QString firstValue(BackendConnection& db, const QString& sql)
+{
+    return db.openRecordset(sql, 0)->text(0);
+}
+
+QString pid()
+{
+    return QString::number(QCoreApplication::applicationPid());
+}
+
+class OdbcPostgres : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto server = tsn::testing::postgresLogin();
+        if (!server)
+            GTEST_SKIP() << tsn::testing::noPostgresReason().toStdString();
+        server_ = *server;
+    }
+
+    // A part of the server's connection string, as SERVER=, PORT= or DATABASE= gives it.
+    QString part(const char* key) const
+    {
+        const QRegularExpression re(QStringLiteral("(?:^|;)\\s*%1=([^;]*)").arg(QLatin1String(key)),
+                                    QRegularExpression::CaseInsensitiveOption);
+        return re.match(server_.service).captured(1);
+    }
+
+    LoginValues server_;
+};
+
+TEST_F(OdbcPostgres, SemicolonsEqualsAndBracesInTheLoginValuesAreHarmless)
+{
+    auto admin = openOdbc(server_);
+    const QString role = QStringLiteral("tsn_odd_") + pid();
+    const QString eqRole = QStringLiteral("tsn=odd_") + pid();
+    const QString password = QStringLiteral("pw;UID=") + server_.user + QStringLiteral(";}{=x ");
+    admin->execute(
+        QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2").arg(role, sqlStringLiteral(password)));
+    admin->execute(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD 'p=w}'").arg(eqRole));
+    const auto dropRoles = qScopeGuard([&] {
+        try {
+            admin->execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+            admin->execute(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(eqRole));
+        } catch (const AppError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+    });
+
+    EXPECT_EQ(firstValue(*openOdbc({server_.service, role, password}),
+                         QStringLiteral("SELECT current_user")),
+              role);
+    EXPECT_EQ(firstValue(*openOdbc({server_.service, eqRole, QStringLiteral("p=w}")}),
+                         QStringLiteral("SELECT current_user")),
+              eqRole);
+
+    // A password that names another user and that user's password is only a wrong password.
+    const QString injected = QStringLiteral("x;UID=%1;PWD=%2").arg(server_.user, server_.password);
+    const AppError e = errorOf([&] { openOdbc({server_.service, role, injected}); });
+    EXPECT_EQ(e.number(), kErrDataAccess);
+    EXPECT_TRUE(e.description().contains(QStringLiteral("password authentication failed")))
+        << e.description().toStdString();
+    EXPECT_FALSE(e.description().contains(injected));
+}
+
+TEST_F(OdbcPostgres, AServiceNamedLikeADataSourceConnectsToIt)
+{
+    QTemporaryDir dir;
+    const QString dsn = QStringLiteral("tsn_pg_dsn_") + pid();
+    QFile ini(dir.filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[%1]\nDriver = PostgreSQL Unicode\nServername = %2\nPort = %3\n"
+                             "Database = %4\n")
+                  .arg(dsn, part("SERVER"), part("PORT"), part("DATABASE"))
+                  .toUtf8());
+    ini.close();
+    const QByteArray previous = qgetenv("ODBCINI");
+    qputenv("ODBCINI", QFile::encodeName(ini.fileName()));
+    const auto restore = qScopeGuard([&] {
+        if (previous.isNull())
+            qunsetenv("ODBCINI");
+        else
+            qputenv("ODBCINI", previous);
+    });
+
+    auto db = openBackend({dsn, server_.user, server_.password});
+    EXPECT_EQ(db->dialect().name(), QStringLiteral("PostgreSQL"));
+    EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT current_database()")), part("DATABASE"));
+    // The dictionary views are there from the start.
+    EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT DUMMY FROM DUAL")), QStringLiteral("X"));
+}
+
+// Every way of reading rows gives the same rows: row arrays of any size, values longer than
+// their buffers read again inside the array or row by row, or read unbound.
+TEST_F(OdbcPostgres, EveryFetchStrategyReadsTheSameRows)
+{
+    PostgresScratchDatabase scratch(server_);
+    odbc::Handle environment = odbc::newEnvironment();
+    odbc::Handle connection(SQL_HANDLE_DBC, environment.get());
+    const QString text = odbc::connectionString(scratch.login(), {}, {});
+    ASSERT_TRUE(
+        SQL_SUCCEEDED(SQLDriverConnectW(connection.get(), nullptr, odbc::wide(text), SQL_NTS,
+                                        nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+    SQLUINTEGER extensions = 0;
+    SQLGetInfoW(connection.get(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+    ASSERT_TRUE(extensions & SQL_GD_BLOCK) << "psqlODBC re-reads inside a row array";
+
+    const QString sql = QStringLiteral(
+        "SELECT g AS id, "
+        "CASE WHEN g % 97 = 0 THEN repeat('é', 9000) || g ELSE 'v' || g END AS t, "
+        "CASE WHEN g % 89 = 0 THEN (repeat('9', 300) || '.5')::numeric ELSE g * 1.25 END AS n, "
+        "CASE WHEN g % 5 = 0 THEN NULL ELSE timestamp '2000-01-01' + g * interval '1 minute' "
+        "END AS ts, "
+        "decode(lpad(to_hex(g), 8, '0'), 'hex') AS b, g % 3 AS last "
+        "FROM generate_series(1, 1200) g ORDER BY g");
+    const auto fetch = [&](const odbc::FetchSettings& settings, long limit) {
+        odbc::Handle statement(SQL_HANDLE_STMT, connection.get());
+        EXPECT_TRUE(SQL_SUCCEEDED(SQLExecDirectW(statement.get(), odbc::wide(sql), SQL_NTS)));
+        auto rs = odbc::fetchRecordset(statement, settings, limit, [](const odbc::Handle& s) {
+            throw odbc::makeError(odbc::diagnostics(s), odbc::Phase::Statement, false, {},
+                                  QStringLiteral("failed"));
+        });
+        std::vector<std::vector<std::pair<CellKind, std::string>>> cells;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            cells.emplace_back();
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells.back().emplace_back(rs->cell(i).kind, std::string(rs->cell(i).bytes));
+        }
+        return cells;
+    };
+
+    odbc::FetchSettings settings;
+    settings.getDataExtensions = extensions;
+    const auto reference = fetch(settings, 0);
+    ASSERT_EQ(reference.size(), 1200u);
+    std::string accents;
+    for (int i = 0; i < 9000; ++i)
+        accents += "é";
+    EXPECT_EQ(reference[96][1], std::make_pair(CellKind::Text, accents + "97"));
+    EXPECT_EQ(reference[88][2], std::make_pair(CellKind::Decimal, std::string(300, '9') + ".5"));
+    EXPECT_EQ(reference[0][2], std::make_pair(CellKind::Decimal, std::string("1.25")));
+    EXPECT_EQ(reference[0][3], std::make_pair(CellKind::Date, std::string("2000-01-01 00:01:00")));
+    EXPECT_EQ(reference[4][3].first, CellKind::Null);
+    EXPECT_EQ(reference[0][4], std::make_pair(CellKind::Binary, std::string("\0\0\0\x01", 4)));
+    EXPECT_EQ(reference[0][5], std::make_pair(CellKind::Integer, std::string("1")));
+
+    // psqlODBC writes SQL_C_CHAR in the C locale's code set: UTF-8 text only under UTF-8.
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    struct Variant {
+        const char* name;
+        SQLUINTEGER extensions;
+        SQLULEN blockRows;
+        SQLULEN cap;
+        bool textAsUtf8;
+    } variants[] = {
+        {"small row arrays", extensions, 7, 4000, false},
+        {"tiny buffers", extensions, 7, 10, false},
+        {"no re-read inside a row array", extensions & ~SQLUINTEGER{SQL_GD_BLOCK}, 7, 4000, false},
+        {"no re-read of a bound column", 0, 7, 4000, false},
+        {"tiny buffers and no re-read", 0, 7, 10, false},
+        {"UTF-8 text", extensions, 512, 4000, utf8},
+        {"UTF-8 text, tiny buffers", extensions, 7, 10, utf8},
+        {"UTF-8 text, no re-read", 0, 7, 10, utf8},
+    };
+    for (const Variant& v : variants) {
+        odbc::FetchSettings s;
+        s.getDataExtensions = v.extensions;
+        s.maxBlockRows = v.blockRows;
+        s.valueCap = v.cap;
+        s.textAsUtf8 = v.textAsUtf8;
+        EXPECT_EQ(fetch(s, 0), reference) << v.name;
+        const auto hundred = fetch(s, 100);
+        EXPECT_EQ(hundred, decltype(reference)(reference.begin(), reference.begin() + 100))
+            << v.name;
+    }
+}
+
+// A server of its own, so that stopping it disturbs no other test.
+class PrivateServer {
+public:
+    PrivateServer()
+    {
+        QProcess script;
+        // Inside the run's own server folder, whose removal at the end of the run also stops
+        // this one should the test be killed before it can.
+        script.start(QStringLiteral(TSN_PG_TEST_SERVER),
+                     {QStringLiteral("start"), qEnvironmentVariable("TSN_TEST_PG_DIR")});
+        if (!script.waitForFinished(180000) || script.exitCode() != 0) {
+            error_ = QString::fromLocal8Bit(script.readAllStandardError());
+            return;
+        }
+        static const QRegularExpression line(QStringLiteral("^export (\\w+)='(.*)'$"),
+                                             QRegularExpression::MultilineOption);
+        auto it = line.globalMatch(QString::fromLocal8Bit(script.readAllStandardOutput()));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            values_[m.captured(1)] = m.captured(2);
+        }
+    }
+    ~PrivateServer()
+    {
+        if (values_.count(QStringLiteral("TSN_TEST_PG_DIR")))
+            QProcess::execute(QStringLiteral(TSN_PG_TEST_SERVER),
+                              {QStringLiteral("stop"), values_[QStringLiteral("TSN_TEST_PG_DIR")]});
+    }
+
+    const QString& error() const { return error_; }
+    bool started() const { return values_.count(QStringLiteral("TSN_TEST_PG")) > 0; }
+    LoginValues login()
+    {
+        qputenv("TSN_PRIVATE_PG", values_[QStringLiteral("TSN_TEST_PG")].toUtf8());
+        return *tsn::testing::loginFromEnvironment("TSN_PRIVATE_PG");
+    }
+    // pg_ctl with the given arguments on this server's data folder.
+    bool control(const QString& arguments)
+    {
+        const QString command = QStringLiteral("%1 -D '%2' -l '%3' %4")
+                                    .arg(values_[QStringLiteral("TSN_TEST_PG_CTL")],
+                                         values_[QStringLiteral("TSN_TEST_PG_DATA")],
+                                         values_[QStringLiteral("TSN_TEST_PG_LOG")], arguments);
+        QProcess process;
+        process.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+        return process.waitForFinished(120000) && process.exitCode() == 0;
+    }
+
+private:
+    std::map<QString, QString> values_;
+    QString error_;
+};
+
+TEST_F(OdbcPostgres, AServerThatStopsFailsTheNextStatementAndConnectWorksOnceItIsBack)
+{
+    PrivateServer server;
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    const LoginValues login = server.login();
+    auto db = openBackend(login);
+    EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT 1")), QStringLiteral("1"));
+
+    ASSERT_TRUE(server.control(QStringLiteral("-m fast -w stop")));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const AppError e = errorOf([&] { db->openRecordset(QStringLiteral("SELECT 2"), 0); });
+        EXPECT_EQ(e.number(), kErrDataAccess) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("connection"), Qt::CaseInsensitive))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("SELECT 3")); }).number(), kErrDataAccess);
+    db->close();
+    EXPECT_EQ(errorOf([&] { openBackend(login); }).number(), kErrDataAccess);
+
+    ASSERT_TRUE(server.control(QStringLiteral("-w -t 60 start")));
+    tsn::testing::ScriptedPlatform platform;
+    modDatabase::Close_Connection();
+    modDatabase::Set_Connection_String(login.service, login.user, login.password);
+    ASSERT_TRUE(modDatabase::Open_Connection()) << platform.allMessageText().toStdString();
+    EXPECT_EQ(modDatabase::Get_Recordset(QStringLiteral("SELECT 4"), 0)->text(0),
+              QStringLiteral("4"));
+    modDatabase::Close_Connection();
+}
+
+} // namespace

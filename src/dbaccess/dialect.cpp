@@ -12,6 +12,19 @@ const Dialect& dialectForDbmsName(const QString& dbmsName)
     return oracleDialect();
 }
 
+std::unique_ptr<Recordset> planLinesRecordset(const QStringList& lines)
+{
+    RowBuffer rows(1);
+    for (const QString& line : lines) {
+        const QByteArray bytes = line.toUtf8();
+        rows.beginRow();
+        rows.appendCell(CellKind::Text, std::string_view(bytes.constData(),
+                                                         static_cast<std::size_t>(bytes.size())));
+    }
+    return std::make_unique<Recordset>(std::vector<QString>{QStringLiteral("PLAN")},
+                                       std::move(rows));
+}
+
 QString sqlStringLiteral(const QString& text)
 {
     QString doubled = text;

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "dbaccess/recordset.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <memory>
 #include <optional>
 
 // The SQL texts that differ from one kind of server to the next. The Oracle dialect uses the
@@ -11,6 +15,16 @@
 namespace tsn {
 
 class BackendConnection;
+
+// A statement's execution plan as the plan grid shows it: one text per plan row in the single
+// column PLAN, root first, two spaces per level below it; and the sums of the plan's cost and
+// cardinality. A sum that could not be read is nullopt, so the caller keeps what it had; a sum
+// the server gives as null is the empty text.
+struct PlanResult {
+    std::unique_ptr<Recordset> lines;
+    std::optional<QString> cost;
+    std::optional<QString> cardinality;
+};
 
 class Dialect {
 public:
@@ -26,15 +40,33 @@ public:
     // The statement that creates the schema's PLAN_TABLE; none where the server has no such
     // table, and then nothing is sent and nothing is written into the user's database.
     virtual std::optional<QString> planTableStatement() const = 0;
+    // Has the server explain the statement and reads the plan back. A failure to explain it or to
+    // read its lines is thrown as it comes (a refusal by the server is kErrRejected); failing to
+    // read the sums only leaves them nullopt.
+    virtual PlanResult explainPlan(BackendConnection& connection,
+                                   const QString& statement) const = 0;
 };
 
 const Dialect& oracleDialect();
+// The statements of Oracle's explainPlan, in the order it sends them. Every plan is written under
+// one fixed statement id, the same for all windows and runs.
+namespace oraclePlan {
+QString deleteStatement();
+QString explainStatement(const QString& statement);
+QString planQuery();
+QString sumsQuery();
+} // namespace oraclePlan
+
 const Dialect& postgresDialect();
 const Dialect& sqliteDialect();
 
 // The dialect for the server name an ODBC driver reports (SQL_DBMS_NAME). A server this program
 // has no texts of its own for gets Oracle's: its statements then fail as the server rejects them.
 const Dialect& dialectForDbmsName(const QString& dbmsName);
+
+// The lines of a plan as a recordset of the one column PLAN, for servers whose plan the program
+// words itself.
+std::unique_ptr<Recordset> planLinesRecordset(const QStringList& lines);
 
 // text as an SQL string literal: in single quotes, each single quote inside doubled.
 QString sqlStringLiteral(const QString& text);

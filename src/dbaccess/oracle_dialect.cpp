@@ -1,6 +1,47 @@
+#include "dbaccess/backend_connection.h"
 #include "dbaccess/dialect.h"
 
 namespace tsn {
+namespace oraclePlan {
+
+QString deleteStatement()
+{
+    return QStringLiteral("DELETE FROM PLAN_TABLE WHERE Statement_Id = 'VELTRAMO' ");
+}
+
+QString explainStatement(const QString& statement)
+{
+    return QStringLiteral("Explain Plan set Statement_Id = 'VELTRAMO' FOR  ") + statement;
+}
+
+// The server builds each line itself: indentation by level, operation, "*" for a row with
+// other_tag, options, object, and the optimizer on the root row only.
+QString planQuery()
+{
+    return QStringLiteral("SELECT "
+                          " LPAD (' ', 2 *(level -1))||"
+                          "Operation||"
+                          " Decode (other_tag,null,'','*')||"
+                          "Decode (options,null,'','('||options||')')||"
+                          " Decode (object_name,null,'',' of '''||object_name||'''')||"
+                          " Decode (object_type,null,'',' ('||object_type||')')||"
+                          " Decode (id,0,decode(optimizer,null,'',' optimizer='||optimizer))||"
+                          " Decode (cost,null,'',' cost='||cost)||"
+                          " Decode(cardinality,null,'',' card ='||cardinality) Plan"
+                          " From PLAN_TABLE"
+                          " start with id=0 and statement_id = 'VELTRAMO'"
+                          " connect by prior id=parent_id and statement_id = 'VELTRAMO'"
+                          " order by id,position");
+}
+
+QString sumsQuery()
+{
+    return QStringLiteral(
+        "SELECT SUM(COST), Sum(Cardinality) FROM PLAN_TABLE WHERE  Statement_Id = 'VELTRAMO' ");
+}
+
+} // namespace oraclePlan
+
 namespace {
 
 class OracleDialect final : public Dialect {
@@ -48,6 +89,30 @@ public:
                               " partition_id    numeric,"
                               " other       long,"
                               " distribution    varchar2(30))");
+    }
+
+    PlanResult explainPlan(BackendConnection& connection, const QString& statement) const override
+    {
+        connection.execute(oraclePlan::deleteStatement());
+        connection.execute(oraclePlan::explainStatement(statement));
+        PlanResult plan;
+        plan.lines = connection.openRecordset(oraclePlan::planQuery(), 0);
+        // The sums are extras, each read on its own: what cannot be read keeps its last figure.
+        std::unique_ptr<Recordset> sums;
+        try {
+            sums = connection.openRecordset(oraclePlan::sumsQuery(), 0);
+        } catch (...) {
+            return plan;
+        }
+        try {
+            plan.cost = sums->text(0);
+        } catch (...) {
+        }
+        try {
+            plan.cardinality = sums->text(1);
+        } catch (...) {
+        }
+        return plan;
     }
 };
 

@@ -1,5 +1,14 @@
+#include "dbaccess/app_error.h"
 #include "dbaccess/backend_connection.h"
 #include "dbaccess/dialect.h"
+#include "dbaccess/value_text.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <string_view>
 
 namespace tsn {
 namespace {
@@ -163,6 +172,53 @@ FROM (VALUES
     "CREATE TEMP VIEW dual AS SELECT 'X'::varchar(1) AS dummy",
 };
 
+// EXPLAIN (FORMAT JSON) gives the plan as a tree of nodes; each becomes one line, in the order the
+// tree is walked from its root, worded like Oracle's: the node type, its strategy or join type,
+// the relation, its total cost and its row estimate.
+struct PlanWalk {
+    QStringList lines;
+    long long costHundredths = 0; // PostgreSQL writes costs with two decimals
+    long long cardinality = 0;
+};
+
+void walkPlanNode(const QJsonObject& node, int level, PlanWalk& walk)
+{
+    QString line = QString(2 * level, QLatin1Char(' ')) + node.value(u"Node Type").toString();
+    for (const char16_t* kind : {u"Strategy", u"Join Type"}) {
+        const QJsonValue value = node.value(kind);
+        if (value.isString()) {
+            line += QLatin1Char('(') + value.toString() + QLatin1Char(')');
+            break;
+        }
+    }
+    const QJsonValue relation = node.value(u"Relation Name");
+    if (relation.isString())
+        line += QStringLiteral(" of '") + relation.toString() + QLatin1Char('\'');
+    const QJsonValue cost = node.value(u"Total Cost");
+    if (cost.isDouble()) {
+        line += QStringLiteral(" cost=") + QString::number(cost.toDouble(), 'f', 2);
+        walk.costHundredths += std::llround(cost.toDouble() * 100);
+    }
+    const QJsonValue rows = node.value(u"Plan Rows");
+    if (rows.isDouble()) {
+        const long long estimate = std::llround(rows.toDouble());
+        line += QStringLiteral(" card =") + QString::number(estimate);
+        walk.cardinality += estimate;
+    }
+    walk.lines << line;
+    const QJsonArray children = node.value(u"Plans").toArray();
+    for (const QJsonValue& child : children)
+        walkPlanNode(child.toObject(), level + 1, walk);
+}
+
+// A sum as the server would give it, as a number value of a recordset reads.
+QString numberText(CellKind kind, const QString& digits)
+{
+    const QByteArray bytes = digits.toLatin1();
+    return cellText(CellView{
+        kind, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))});
+}
+
 class PostgresDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("PostgreSQL"); }
@@ -189,6 +245,29 @@ public:
 
     // EXPLAIN answers directly on PostgreSQL; there is no plan table to create.
     std::optional<QString> planTableStatement() const override { return std::nullopt; }
+
+    PlanResult explainPlan(BackendConnection& connection, const QString& statement) const override
+    {
+        const std::unique_ptr<Recordset> rs =
+            connection.openRecordset(QStringLiteral("EXPLAIN (FORMAT JSON) ") + statement, 0);
+        QByteArray json;
+        for (; !rs->Eof(); rs->MoveNext())
+            json += rs->text(0).toUtf8() + '\n';
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+        const QJsonValue root = document.array().at(0).toObject().value(u"Plan");
+        if (!root.isObject())
+            throw AppError(kErrDataAccess, QStringLiteral("Tessellon.PostgresDialect"),
+                           QStringLiteral("The server's plan could not be read: ") +
+                               parseError.errorString());
+        PlanWalk walk;
+        walkPlanNode(root.toObject(), 0, walk);
+        const long long cents = walk.costHundredths;
+        const QString cost =
+            QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+        return {planLinesRecordset(walk.lines), numberText(CellKind::Decimal, cost),
+                numberText(CellKind::Integer, QString::number(walk.cardinality))};
+    }
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "dbaccess/app_error.h"
 #include "dbaccess/value_text.h"
 
+#include <utility>
+
 namespace tsn {
 namespace {
 const QString kSource = QStringLiteral("Tessellon.Recordset");
@@ -64,6 +66,11 @@ bool Recordset::isNull(int index) const
 QString Recordset::text(int index) const
 {
     return cellText(cell(index), locale_);
+}
+
+RowBuffer Recordset::takeRows()
+{
+    return std::exchange(rows_, RowBuffer(rows_.columnCount()));
 }
 
 std::size_t Recordset::byteSize() const

@@ -32,6 +32,9 @@ public:
     CellView cell(int index) const;
 
     std::size_t rowCount() const { return rows_.rowCount(); }
+    // Hands every row over, so a grid can show them without a copy; the recordset is then at
+    // its end. position() keeps the row it stood on.
+    RowBuffer takeRows();
     std::size_t position() const { return position_; }
     std::size_t byteSize() const;
     void setLocale(const QLocale& locale) { locale_ = locale; }

@@ -1,10 +1,26 @@
+#include "dbaccess/backend_connection.h"
 #include "dbaccess/dialect.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSysInfo>
+
+#include <charconv>
+#include <cmath>
 
 namespace tsn {
 namespace {
+
+// An id or parent of EXPLAIN QUERY PLAN: integers, though a driver may hand them over as text.
+long long planNumber(const Recordset& rs, int column)
+{
+    const CellView cell = rs.cell(column);
+    if (cell.kind == CellKind::Real)
+        return std::llround(RowBuffer::realValue(cell.bytes));
+    long long value = 0;
+    std::from_chars(cell.bytes.data(), cell.bytes.data() + cell.bytes.size(), value);
+    return value;
+}
 
 class SqliteDialect final : public Dialect {
 public:
@@ -28,6 +44,27 @@ public:
     }
 
     std::optional<QString> planTableStatement() const override { return std::nullopt; }
+
+    // EXPLAIN QUERY PLAN answers with one row per step, each naming its parent (0 for the top
+    // steps) and coming after it, so the level is known when a row is read. SQLite gives no cost
+    // and no cardinality.
+    PlanResult explainPlan(BackendConnection& connection, const QString& statement) const override
+    {
+        const std::unique_ptr<Recordset> rs =
+            connection.openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + statement, 0);
+        const int id = rs->fieldIndex(QStringLiteral("id"));
+        const int parent = rs->fieldIndex(QStringLiteral("parent"));
+        const int detail = rs->fieldIndex(QStringLiteral("detail"));
+        QHash<long long, int> levels;
+        QStringList lines;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const auto up = levels.constFind(planNumber(*rs, parent));
+            const int level = up == levels.cend() ? 0 : *up + 1;
+            levels.insert(planNumber(*rs, id), level);
+            lines << QString(2 * level, QLatin1Char(' ')) + rs->text(detail);
+        }
+        return {planLinesRecordset(lines), QString(), QString()};
+    }
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/busy_pointer.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
+#include "query/cstring.h"
 #include "query/flex_grid.h"
 #include "query/query_host.h"
 #include "query/tab_images.h"
@@ -304,6 +305,8 @@ void frmQuery::Form_Load()
     }
     cboResults_Click();
     connect(cboResults_, &QComboBox::currentIndexChanged, this, &frmQuery::cboResults_Click);
+    // 7.
+    resultText_ = std::make_unique<tsn::cString>();
     // 8.
     busy.release();
     // 9.
@@ -770,6 +773,7 @@ void frmQuery::closeEvent(QCloseEvent* event)
     closeReason_ = CloseReason::OwnCloseBox;
     if (host_.NoToAll() || !unSavedChanges_) {
         event->accept();
+        Form_Unload();
         return;
     }
     const QString name = fileName_.isEmpty() ? windowTitle() : fileName_;
@@ -808,4 +812,10 @@ void frmQuery::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    Form_Unload();
+}
+
+void frmQuery::Form_Unload()
+{
+    resultText_.reset();
 }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,6 +21,8 @@ class QTreeWidget;
 namespace tsn {
 class QueryHost;
 class FlexGrid;
+class Recordset;
+class cString;
 } // namespace tsn
 
 // A query window: the script editor, the option strip, the result panes behind a tab strip and a
@@ -58,6 +63,31 @@ public:
 
     // Empties the result panes before a batch; failures go to the error report.
     void Reset();
+
+    // The five figures of the statistics list. Each keeps its text until a later run sets it;
+    // Reset leaves them alone.
+    struct QueryStatistics {
+        QString TotalRecords;
+        QString Cost;
+        QString Cardinality;
+        QString RetrievalTime;
+        QString DisplayResultsTime;
+    };
+    const QueryStatistics& QueryStats() const { return queryStats_; }
+
+    // Runs the selected text, or the whole script when nothing is selected, statement by
+    // statement; no statement's failure stops the batch. Execute, F5, the toolbar's run button
+    // and the browser's Open_Table call it.
+    void Run_Queries();
+    // Runs one SELECT: rows into the output mode, timings, plan, statistics. Its failures end
+    // this statement only and are shown as their class says; none reaches the caller.
+    void Run_SELECT_Query(const QString& statement);
+    // Runs one other statement and reports "Query Complete" or its failure message.
+    void Run_General_Query(const QString& statement);
+    // Fills the grid from the recordset's rows (taking them over; rs is at its end afterwards),
+    // row numbers in column 0, column names in row 0, widths fitted. With SaveStats the row count
+    // goes to TotalRecords. A missing recordset does nothing; a failure ends the fill silently.
+    void Load_Recordset_Into_Grid(tsn::Recordset* rs, tsn::FlexGrid* MsflexGrid, bool SaveStats);
 
     // Shows the view of the selected tab.
     void TabStrip1_Click();
@@ -154,6 +184,22 @@ private:
     void splitterMouseUp();
     void scriptChanged();
     void syncTabs(const QStringList& keys, const QString& selected);
+    void Form_Unload();
+
+    // Running a script (run_general_query.cpp, run_select_query.cpp).
+    // A non-empty text goes on a new line of the messages pane; the empty text empties it.
+    void Add_Message(const QString& text);
+    void Size_Grid_Columns(tsn::FlexGrid* grid);
+    void Load_RecordSet_Into_Text(tsn::Recordset* rs, const QString& separator);
+    void Load_RecordSet_Into_File(tsn::Recordset* rs, const QString& separator);
+    void Save_Results_File(const QString& text);
+    // "0.25 seconds": the time since TimerStart, which it clears.
+    QString elapsedSinceTimerStart();
+    // The plan of a SELECT into grdEP with its Cost and Cardinality (execution_plan.cpp); errors
+    // that are not the database's refusal pass back to Run_SELECT_Query.
+    void GetPlan(const QString& statement);
+    // The statistics list and the "reccount" panel from QueryStats (query_statistics.cpp).
+    void Show_Stats();
 
     tsn::QueryHost& host_;
 
@@ -161,6 +207,11 @@ private:
     bool unSavedChanges_ = false;
     long maxRecords_ = 0;
     bool batchHasErrors_ = false;
+    // The clock reading at the start of the phase being timed; 0 while none is.
+    std::int64_t timerStart_ = 0;
+    QueryStatistics queryStats_;
+    // The text modes' accumulator, from the load to the unload.
+    std::unique_ptr<tsn::cString> resultText_;
     CloseReason closeReason_ = CloseReason::OwnCloseBox;
     int programEdits_ = 0;
     bool inChange_ = false;

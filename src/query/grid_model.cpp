@@ -1,10 +1,15 @@
 #include "query/grid_model.h"
 
 #include "dbaccess/app_error.h"
+#include "dbaccess/value_text.h"
+#include "query/cell_text_length.h"
 
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
+
+#include <algorithm>
+#include <climits>
 
 namespace tsn {
 
@@ -16,9 +21,34 @@ namespace {
     throw AppError(number, QStringLiteral("FlexGrid"), QString::fromLatin1(description));
 }
 
+qsizetype decimalDigits(int value)
+{
+    qsizetype digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+
+const QString& emptyText()
+{
+    static const QString empty;
+    return empty;
+}
+
 } // namespace
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), cells_(1), colWidths_(1, -1) {}
+struct GridModel::Body {
+    RowBuffer rows;
+    std::size_t first = 0;
+    QLocale locale;
+    // Grid rows 1 .. rowLimit and columns 1 .. colLimit show the buffer; a smaller grid cuts them.
+    int rowLimit = 0;
+    int colLimit = 0;
+};
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), colWidths_(1, -1) {}
+
+GridModel::~GridModel() = default;
 
 void GridModel::setRows(int rows)
 {
@@ -33,8 +63,12 @@ void GridModel::setRows(int rows)
         else
             beginRemoveRows({}, rows, rows_ - 1);
     }
-    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols_));
     const int old = rows_;
+    if (rows < old) {
+        cells_.removeIf([rows](Cells::iterator cell) { return rowOf(cell.key()) >= rows; });
+        if (body_)
+            body_->rowLimit = std::min(body_->rowLimit, rows - 1);
+    }
     rows_ = rows;
     if (notify) {
         if (rows > old)
@@ -57,16 +91,13 @@ void GridModel::setCols(int cols)
         else
             beginRemoveColumns({}, cols, cols_ - 1);
     }
-    // Re-stride the rows; the cells that stay in range keep their text.
-    std::vector<QString> cells(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols));
-    const int keep = qMin(cols, cols_);
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < keep; ++c)
-            cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
-                  static_cast<std::size_t>(c)] = std::move(cells_[slot(r, c)]);
-    cells_ = std::move(cells);
-    colWidths_.resize(static_cast<std::size_t>(cols), -1);
     const int old = cols_;
+    if (cols < old) {
+        cells_.removeIf([cols](Cells::iterator cell) { return colOf(cell.key()) >= cols; });
+        if (body_)
+            body_->colLimit = std::min(body_->colLimit, cols - 1);
+    }
+    colWidths_.resize(static_cast<std::size_t>(cols), -1);
     cols_ = cols;
     if (notify) {
         if (cols > old)
@@ -85,13 +116,14 @@ void GridModel::checkCell(int row, int col) const
 QString GridModel::TextMatrix(int row, int col) const
 {
     checkCell(row, col);
-    return isFixed(row, col) ? cells_[slot(row, col)] : bodyText(row, col);
+    return isFixed(row, col) ? fixedText(row, col) : bodyText(row, col);
 }
 
 void GridModel::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(row, col);
-    cells_[slot(row, col)] = text;
+    // Kept even when empty: an empty cell written over the rows hides what they hold.
+    cells_.insert(key(row, col), text);
     if (!suspended_) {
         const QModelIndex at = index(row, col);
         emit dataChanged(at, at, {Qt::DisplayRole});
@@ -100,10 +132,110 @@ void GridModel::setTextMatrix(int row, int col, const QString& text)
 
 void GridModel::Clear()
 {
-    for (QString& cell : cells_)
-        cell = QString();
+    cells_.clear();
+    body_.reset();
     if (!suspended_)
         emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1), {Qt::DisplayRole});
+}
+
+void GridModel::setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale)
+{
+    const bool notify = !suspended_;
+    if (notify)
+        beginResetModel();
+    cells_.removeIf([](Cells::iterator cell) { return rowOf(cell.key()) != 0; });
+    auto body = std::make_unique<Body>();
+    const std::size_t available = rows.rowCount() > firstRow ? rows.rowCount() - firstRow : 0;
+    body->rowLimit = static_cast<int>(std::min<std::size_t>(available, INT_MAX - 1));
+    body->colLimit = rows.columnCount();
+    body->rows = std::move(rows);
+    body->first = firstRow;
+    body->locale = locale;
+    body_ = std::move(body);
+    if (notify)
+        endResetModel();
+}
+
+int GridModel::bodyRowCount() const
+{
+    return body_ ? body_->rowLimit : 0;
+}
+
+QString GridModel::rowsText(int row, int col) const
+{
+    if (!body_ || row < 1 || row > body_->rowLimit || col < 1 || col > body_->colLimit)
+        return {};
+    return cellText(body_->rows.cell(body_->first + static_cast<std::size_t>(row - 1), col - 1),
+                    body_->locale);
+}
+
+QString GridModel::fixedText(int row, int col) const
+{
+    const auto stored = cells_.constFind(key(row, col));
+    if (stored != cells_.cend())
+        return *stored;
+    // Column 0 of a body row is its number.
+    if (body_ && col == 0 && row >= 1 && row <= body_->rowLimit)
+        return QString::number(row);
+    return {};
+}
+
+QString GridModel::bodyText(int row, int col) const
+{
+    const auto stored = cells_.constFind(key(row, col));
+    if (stored != cells_.cend())
+        return *stored;
+    return rowsText(row, col);
+}
+
+const QString& GridModel::storedText(int row, int col) const
+{
+    const auto stored = cells_.constFind(key(row, col));
+    return stored != cells_.cend() ? *stored : emptyText();
+}
+
+int GridModel::longestTextRow(int col) const
+{
+    if (col < 0 || col >= cols_)
+        fail(381, "Subscript out of range");
+
+    // The written cells of this column, by row: they stand in for what the rows would show.
+    std::vector<std::pair<int, qsizetype>> written;
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
+        if (colOf(it.key()) == col)
+            written.emplace_back(rowOf(it.key()), it.value().size());
+    std::sort(written.begin(), written.end());
+
+    int bestRow = 0;
+    qsizetype bestLength = 0;
+    const auto consider = [&](int row, qsizetype length) {
+        if (length > bestLength || (length == bestLength && row < bestRow)) {
+            bestRow = row;
+            bestLength = length;
+        }
+    };
+    for (const auto& [row, length] : written)
+        consider(row, length);
+
+    const bool fromRows = body_ && (col == 0 || col <= body_->colLimit);
+    if (!fromRows)
+        return bestRow;
+    auto next = written.cbegin();
+    const int last = std::min(body_->rowLimit, rows_ - 1);
+    const RowBuffer& rows = body_->rows;
+    for (int r = 1; r <= last; ++r) {
+        while (next != written.cend() && next->first < r)
+            ++next;
+        if (next != written.cend() && next->first == r)
+            continue;
+        const qsizetype length =
+            col == 0
+                ? decimalDigits(r)
+                : cellTextLength(rows.cell(body_->first + static_cast<std::size_t>(r - 1), col - 1),
+                                 body_->locale);
+        consider(r, length);
+    }
+    return bestRow;
 }
 
 double GridModel::ColWidth(int col) const
@@ -135,16 +267,6 @@ void GridModel::setRedraw(bool redraw)
     }
 }
 
-QString GridModel::bodyText(int row, int col) const
-{
-    return cells_[slot(row, col)];
-}
-
-const QString& GridModel::storedText(int row, int col) const
-{
-    return cells_[slot(row, col)];
-}
-
 int GridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows_;
@@ -163,7 +285,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return isFixed(r, c) ? cells_[slot(r, c)] : bodyText(r, c);
+        return isFixed(r, c) ? fixedText(r, c) : bodyText(r, c);
     case Qt::BackgroundRole:
         if (isFixed(r, c))
             return QBrush(QGuiApplication::palette().color(QPalette::Button));

@@ -1,22 +1,34 @@
 #pragma once
 
+#include "dbaccess/row_buffer.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QLocale>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // The cells of a flexible grid. Row 0 and column 0 are the fixed header cells and are part of the
-// table, so TextMatrix(r, c) uses the same coordinates as the code that fills it. Cells live in
-// one row-major vector of strings; an empty cell is a null QString and costs no allocation.
+// table, so TextMatrix(r, c) uses the same coordinates as the code that fills it.
+//
+// A grid of query results can hold a million rows, so no cell costs anything until it holds text:
+// the rows of a recordset are taken over whole (setBodyRows) and a body cell's text is made only
+// when something reads it; the row numbers of column 0 are computed. Cells written one by one
+// (the header, a plan's lines, anything set over the rows) are kept by coordinates beside them
+// and win over what the rows would show.
 namespace tsn {
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
 
     // The counts include the fixed row and column, so neither goes below 1. A count below 1, or a
-    // cell outside the grid, throws an AppError.
+    // cell outside the grid, throws an AppError. Making the grid smaller drops what the cut rows
+    // and columns held, the rows' cells included: growing it again shows them empty.
     int Rows() const { return rows_; }
     void setRows(int rows);
     int Cols() const { return cols_; }
@@ -25,8 +37,21 @@ public:
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
 
-    // Empties every cell, the fixed ones included; the counts stay.
+    // Empties every cell, the fixed ones included, and lets go of the rows; the counts stay.
     void Clear();
+
+    // Everything below the header row becomes these rows, from buffer row firstRow on: grid row
+    // r (from 1) shows buffer row firstRow + r - 1, column c (from 1) its column c - 1, and
+    // column 0 the number r. Cells written below the header row before go. The counts are the
+    // caller's: a fill sets Rows to bodyRowCount() + 1 and Cols to the buffer's columns + 1.
+    void setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale = QLocale());
+    // The grid rows that the body rows fill, 0 without any.
+    int bodyRowCount() const;
+
+    // The row whose text in this column is the longest by number of characters; the first of
+    // equally long texts wins, and a column without text answers row 0. Each cell is read once,
+    // and a cell of the body rows makes its text only when its kind does not tell the length.
+    int longestTextRow(int col) const;
 
     // Column widths in twips; -1 is the view's default width. 0 hides the column's contents.
     double ColWidth(int col) const;
@@ -49,23 +74,29 @@ signals:
     void colWidthChanged(int col);
 
 protected:
-    // Where a body cell's text comes from. Today the stored cell; a model that shows a
-    // recordset's rows without copying them answers from its row buffer here.
+    // Where a body cell's text comes from: the written cell, else the body rows, else empty.
     virtual QString bodyText(int row, int col) const;
-    // The stored cell, whatever bodyText answers.
+    // The written cell; empty when none was written.
     const QString& storedText(int row, int col) const;
 
 private:
+    struct Body;
+
     void checkCell(int row, int col) const;
-    std::size_t slot(int row, int col) const
+    QString fixedText(int row, int col) const;
+    QString rowsText(int row, int col) const;
+    using Cells = QHash<quint64, QString>;
+    static quint64 key(int row, int col)
     {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-               static_cast<std::size_t>(col);
+        return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
     }
+    static int rowOf(quint64 key) { return static_cast<int>(key >> 32); }
+    static int colOf(quint64 key) { return static_cast<int>(key & 0xffffffffU); }
 
     int rows_ = 1;
     int cols_ = 1;
-    std::vector<QString> cells_;
+    Cells cells_;
+    std::unique_ptr<Body> body_;
     std::vector<double> colWidths_;
     bool suspended_ = false;
 };

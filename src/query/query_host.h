@@ -24,6 +24,10 @@ public:
     virtual void checkResultsCommand(int index) = 0;
     // Brings the trace log window to the front.
     virtual void showTraceWindow() = 0;
+    // The main window's one file dialog offers the name it was last given, whichever window
+    // used it.
+    virtual QString dialogFileName() const = 0;
+    virtual void setDialogFileName(const QString& fileName) = 0;
 };
 
 } // namespace tsn

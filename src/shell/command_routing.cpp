@@ -145,7 +145,8 @@ void MDIMain::setResultsMode(int index)
 
 void MDIMain::Execute()
 {
-    // The batch driver arrives with the query window's run; until then Execute has nothing to call.
+    if (frmQuery* query = activeQueryWindow())
+        query->Run_Queries();
 }
 
 void MDIMain::arrangeWindows(int arrangement)

@@ -1,5 +1,7 @@
 #include "shell/mdi_main.h"
 
+#include "browser/dictionary_tree.h"
+#include "browser/schema_tree.h"
 #include "dbaccess/frm_login.h"
 #include "dbaccess/gateway.h"
 #include "dbaccess/login_command_line.h"
@@ -44,6 +46,8 @@ MDIMain::MDIMain()
     buildToolbar();
     buildStatusBar();
     buildLeftPane();
+    favourites_ = new tsn::FavouritesCommands(*this, trvQueries_, action(QStringLiteral("mnuPopup2"))->menu(),
+                                              action(QStringLiteral("mnuPopup2OpenQuery")), this);
     wireCommands();
 }
 
@@ -150,27 +154,7 @@ void MDIMain::buildLeftPane()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    picLeft_ = new QWidget(central);
-    picLeft_->setObjectName(QStringLiteral("picLeft"));
-    picLeft_->installEventFilter(this);
-    tabLeft_ = new QTabWidget(picLeft_);
-    tabLeft_->setObjectName(QStringLiteral("tabLeft"));
-    auto addTree = [this](const char* name, const QString& caption) {
-        auto* tree = new QTreeWidget;
-        tree->setObjectName(QString::fromLatin1(name));
-        tree->setHeaderHidden(true);
-        tree->setAccessibleName(caption);
-        tabLeft_->addTab(tree, caption);
-        return tree;
-    };
-    trvObjects_ = addTree("trvObjects", tr("Schema Objects"));
-    trvDictionary_ = addTree("trvDictionary", tr("Dictionary"));
-    trvQueries_ = addTree("trvQueries", tr("Favorites"));
-
-    picVBar_ = new QWidget(central);
-    picVBar_->setObjectName(QStringLiteral("picVBar"));
-    picVBar_->setCursor(Qt::SizeHorCursor);
-    picVBar_->setFixedWidth(twips::toPixels(left_pane::kSplitterWidth, this));
+    buildBrowserPane(central);
 
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
@@ -203,9 +187,11 @@ void MDIMain::wireCommands()
     on("mnuFilePrint", [this] { Print_Query(); });
     on("mnuWindowNewWindow", [this] { New_Query(); });
     on("mnuFileExit", [this] { close(); });
+    on("mnuFileAddFav", [this] { favourites_->Add_To_Favourites(); });
     on("mnuViewOptions", [this] { frmOptions::showModal(this); });
     on("mnuHelpAbout", [this] { frmAbout::showModal(this); });
     wireQueryCommands();
+    wireBrowserCommands();
 }
 
 QAction* MDIMain::action(const QString& name) const
@@ -265,39 +251,10 @@ void MDIMain::MDIForm_Resize()
         tabLeft_->resize(tabLeft_->width(), twips::toPixels(height, this));
 }
 
-void MDIMain::layOutLeftPane()
-{
-    const int width = picLeft_->width() - twips::toPixels(100, this);
-    if (width >= 0)
-        tabLeft_->resize(width, tabLeft_->height());
-    MDIForm_Resize();
-}
-
-bool MDIMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == picLeft_ && event->type() == QEvent::Resize)
-        layOutLeftPane();
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void MDIMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     MDIForm_Resize();
-}
-
-void MDIMain::Show_Browser(bool visible)
-{
-    reportFailures("MDIMain.Show_Browser", [this, visible] {
-        if (!visible) {
-            picVBar_->hide();
-            picLeft_->hide();
-            return;
-        }
-        picVBar_->show();
-        picLeft_->show();
-        picLeft_->setFixedWidth(twips::toPixels(left_pane::kShownWidth, this));
-    });
 }
 
 void MDIMain::Toolbar_ButtonClick(const QString& key)
@@ -373,14 +330,7 @@ void MDIMain::mnuFileDisconnect_Click()
     setPanelText(3, QString());
 }
 
-bool MDIMain::Create_Plan_Table()
-{
-    return true;
-}
-
-void MDIMain::Initialise_Schema_Tree() {}
-
-void MDIMain::Initialise_Query_Tree() {}
+void MDIMain::Initialise_Query_Tree() { favourites_->Initialise_Query_Tree(); }
 
 void MDIMain::closeEvent(QCloseEvent* event)
 {

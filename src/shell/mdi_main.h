@@ -1,6 +1,8 @@
 #pragma once
 
+#include "browser/node_keys.h"
 #include "dbaccess/frm_login.h"
+#include "favourites/favourites_commands.h"
 #include "query/query_host.h"
 #include "shell/frm_trace.h"
 
@@ -8,6 +10,7 @@
 #include <QPointer>
 
 #include <map>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -16,10 +19,16 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class frmQuery;
 
+namespace tsn::browser {
+class DictionaryTree;
+class SchemaTree;
+} // namespace tsn::browser
+
 // The main window: menu bar, toolbar, status bar, the left pane and the query windows' area.
-class MDIMain : public QMainWindow, public tsn::QueryHost {
+class MDIMain : public QMainWindow, public tsn::QueryHost, public tsn::FavouritesHost {
     Q_OBJECT
 public:
     MDIMain();
@@ -39,6 +48,23 @@ public:
     void Show_Browser(bool visible);
     void MDIForm_Resize();
 
+    // The left pane (main_window_browser.cpp). Open_Table opens the tree's selected table or
+    // view in a new query window and runs it; the refresh command reloads what is expanded in
+    // the tree that has the focus.
+    void Open_Table(QTreeWidget* tree);
+    void Refresh_Browser();
+    void Expand_Node(QTreeWidgetItem* node);
+    void Load_Dictionary();
+    // The node helpers the trees share: the generated key of a schema node just added, and the
+    // removal of every child (with its subtree) of the node with the key.
+    void Set_Unique_Key(QTreeWidgetItem* node);
+    void Remove_Child_Nodes(QTreeWidget* tree, const QString& key);
+    QTreeWidget* trvObjects() const;
+    QTreeWidget* trvDictionary() const;
+    QTreeWidget* trvQueries() const;
+    QWidget* picVBar() const { return picVBar_; }
+    bool isSplitterDragging() const { return splitterDragging_; }
+
     // By objectName: menu items ("mnuFileConnect") and toolbar buttons ("new", "browser" ...).
     QAction* action(const QString& name) const;
     // Panels are numbered from 1.
@@ -48,13 +74,13 @@ public:
     // Query documents: new, open, save, close, print.
     frmQuery* New_Query();
     void Open_Query();
-    void Open_Query_File(const QString& path);
+    void Open_Query_File(const QString& path) override;
     void Save_File(bool saveAs);
     void Save_All();
     void Close_Query();
     void Print_Query();
     // The active child window when it is a query window, else nullptr.
-    frmQuery* activeQueryWindow() const;
+    frmQuery* activeQueryWindow() const override;
     // Query windows created by New_Query since the program started.
     int untitledCounter() const { return untitledCounter_; }
 
@@ -80,6 +106,8 @@ public:
     void setAddToFavouritesEnabled(bool enabled) override;
     void checkResultsCommand(int index) override;
     void showTraceWindow() override;
+    QString dialogFileName() const override { return dialogFileName_; }
+    void setDialogFileName(const QString& fileName) override { dialogFileName_ = fileName; }
 
     QMdiArea* mdiArea() const { return mdiArea_; }
     QTabWidget* tabLeft() const { return tabLeft_; }
@@ -105,7 +133,14 @@ private:
     QWidget* activeControl() const;
     void Initialise_Form();
     void Toolbar_ButtonClick(const QString& key);
+    void buildBrowserPane(QWidget* parent);
+    void wireBrowserCommands();
+    void showTreeOfTab(int index);
+    void tabLeft_Click(int index);
+    void picVBar_MouseMove(int x);
+    void setPaneWidth(double twips);
     void layOutLeftPane();
+    void fitTabCaptions();
 
     // Steps of a successful login that the plan table, the query windows, the schema browser and
     // the favourites give their bodies.
@@ -114,6 +149,7 @@ private:
     void Initialise_Query_Tree();
 
     std::map<QString, QAction*> actions_;
+    tsn::FavouritesCommands* favourites_ = nullptr;
     QList<QAction*> windowListActions_;
     QToolBar* toolbar_ = nullptr;
     QLabel* panels_[4] = {};
@@ -123,6 +159,11 @@ private:
     QTreeWidget* trvObjects_ = nullptr;
     QTreeWidget* trvDictionary_ = nullptr;
     QTreeWidget* trvQueries_ = nullptr;
+    // The key counter of the schema tree's nodes: one for the window's whole life.
+    tsn::browser::UniqueKeyCounter keyCounter_;
+    std::unique_ptr<tsn::browser::SchemaTree> schemaTree_;
+    std::unique_ptr<tsn::browser::DictionaryTree> dictionaryTree_;
+    bool splitterDragging_ = false;
     QMdiArea* mdiArea_ = nullptr;
     QPointer<frmLogin> login_;
     QPointer<tsn::frmTrace> trace_;

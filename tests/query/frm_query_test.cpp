@@ -48,6 +48,9 @@ public:
     void setAddToFavouritesEnabled(bool enabled) override { favourites.push_back(enabled); }
     void checkResultsCommand(int index) override { checks.push_back(index); }
     void showTraceWindow() override { ++traceShown; }
+    QString dialogFileName() const override { return dialogName; }
+    void setDialogFileName(const QString& name) override { dialogName = name; }
+    QString dialogName;
 
     bool noToAll = false;
     bool saveSucceeds = true;

@@ -1,9 +1,11 @@
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
+#include "dbaccess/gateway.h"
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
 #include "support/scripted_platform.h"
+#include "support/temp_database.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,6 +173,23 @@ TEST_F(Commands, HelpOpensTheHelpFileBelowTheApplicationFolder)
     trigger("mnuHelpSearch");
     ASSERT_EQ(platform_->openedDocuments.size(), 2);
     EXPECT_TRUE(platform_->openedDocuments[0].endsWith(QLatin1String("/Help/TSN.CHM")));
+}
+
+TEST_F(Commands, F5InTheEditorRunsTheScript)
+{
+    tsn::testing::TempDatabase db("CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1), (2), (3);");
+    modDatabase::Set_Connection_String(db.path(), QStringLiteral("u"), QStringLiteral("p"));
+    ASSERT_TRUE(modDatabase::Open_Connection());
+    frmQuery* query = main_->New_Query();
+    query->setScriptText(QStringLiteral("select * from t"));
+    query->txtSQL()->setFocus();
+    QTest::keyClick(query->txtSQL(), Qt::Key_F5);
+    EXPECT_EQ(query->grdResults()->Rows(), 4);
+    EXPECT_EQ(query->panelText(1), QStringLiteral("Query batch complete."));
+
+    main_->action("run")->trigger();
+    EXPECT_EQ(query->grdResults()->TextMatrix(3, 1), QStringLiteral("3"));
+    modDatabase::Close_Connection();
 }
 
 TEST_F(Commands, WithoutAWindowTheyDoNothing)

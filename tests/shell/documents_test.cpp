@@ -2,6 +2,7 @@
 #include "query/frm_query.h"
 #include "shell/frm_save_prompt.h"
 #include "shell/frm_trace.h"
+#include "platform/application.h"
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
@@ -10,7 +11,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -317,6 +321,46 @@ TEST_F(Documents, CommandsWithoutAWindowDoNothing)
     EXPECT_TRUE(platform_->messages.empty());
     EXPECT_TRUE(platform_->saveRequests.empty());
     EXPECT_TRUE(platform_->printRequests.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The whole favourites round through the main window's own menu item and tree.
+TEST_F(Documents, AFavouriteAddedFromTheMenuShowsInTheTreeAndOpens)
+{
+    tsn::application::setFolderForTesting(dir_.path());
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Queries")));
+
+    frmQuery* query = main_->New_Query();
+    query->setScriptText(QStringLiteral("select sum(sal) from emp"));
+    const QString file = path("monthly.sql");
+    platform_->saveAnswers.push_back(file);
+    main_->Save_File(false);
+    ASSERT_TRUE(main_->action("mnuFileAddFav")->isEnabled());
+
+    whenModal(QStringLiteral("frmFavorites"), [](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Monthly totals"));
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    main_->action("mnuFileAddFav")->trigger();
+
+    auto* tree = main_->findChild<QTreeWidget*>(QStringLiteral("trvQueries"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("Queries"));
+    EXPECT_TRUE(root->isExpanded());
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Monthly totals"));
+
+    const int before = static_cast<int>(windows().size());
+    tree->setCurrentItem(root->child(0));
+    const QPoint at = tree->visualItemRect(root->child(0)).center();
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(windows().size(), before + 1) << "one double-click opens one window";
+    EXPECT_EQ(windows().back()->FileName(), file);
+    tsn::application::setFolderForTesting(QString());
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// How a table or view name goes into the statement that opens it. A name the connected server
+// reads back unchanged when it stands unquoted is written as it is; any other name (lower case on
+// Oracle, a space, a ";" or a quote in it ...) goes in double quotes with its inner double quotes
+// doubled, so that a double-click can never turn one name into other statements.
+namespace tsn::browser {
+
+enum class NameRule {
+    // An upper-case letter, then upper-case letters, digits, "_", "$" or "#".
+    Oracle,
+    // A lower-case letter, then lower-case letters, digits, "_" or "$".
+    PostgreSQL,
+    // A letter of any case or "_", then letters, digits, "_" or "$".
+    SQLite,
+};
+
+// The rule of the server a dialect names ("Oracle", "PostgreSQL", "SQLite"); any other server,
+// or none, gets Oracle's, the strictest.
+NameRule nameRuleFor(const QString& dialectName);
+
+bool isPlainName(const QString& name, NameRule rule);
+
+// The name as it goes after "SELECT * FROM ".
+QString tableReference(const QString& name, NameRule rule);
+
+} // namespace tsn::browser

@@ -1,0 +1,610 @@
+#include "editor/script_editor.h"
+
+#include "platform/busy_pointer.h"
+#include "shell/options.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tsn {
+
+namespace {
+
+constexpr QChar kBlockBreak = QChar::ParagraphSeparator;
+
+// Beyond these a rebuild shows the busy pointer; a keystroke stays far below them.
+constexpr int kLongRebuildLines = 400;
+constexpr int kLongRebuildCharacters = 20000;
+
+// How far an undo or a redo may go on past a step that held only a rebuild.
+constexpr int kMaxExtraSteps = 64;
+
+bool colourCodingOn()
+{
+    return modFunctions::Options().ColourCodeScript == 1;
+}
+
+QTextCharFormat colourFormat(int colour)
+{
+    QTextCharFormat format;
+    if (colour > kColourDefault && colour < int(kScriptColours.size())) {
+        const RgbColour& rgb = kScriptColours[size_t(colour)];
+        format.setForeground(QColor(rgb.red, rgb.green, rgb.blue));
+    }
+    return format;
+}
+
+// The colour a fragment shows, or -1 when its format holds anything we did not put there.
+int colourOf(const QTextCharFormat& format)
+{
+    const auto properties = format.properties();
+    if (properties.isEmpty())
+        return kColourDefault;
+    if (properties.size() != 1 || !format.hasProperty(QTextFormat::ForegroundBrush))
+        return -1;
+    const QBrush brush = format.foreground();
+    if (brush.style() != Qt::SolidPattern)
+        return -1;
+    const QColor colour = brush.color();
+    for (int i = kColourDefault + 1; i < int(kScriptColours.size()); ++i) {
+        const RgbColour& rgb = kScriptColours[size_t(i)];
+        if (colour == QColor(rgb.red, rgb.green, rgb.blue))
+            return i;
+    }
+    return -1;
+}
+
+// What the document's plain-text assignment makes one line break of each, as the engine does.
+QString withLineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(kBlockBreak, QLatin1Char('\n'));
+    return text;
+}
+
+bool mayChangeQuoting(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\'' || c == u'"' || c == u'/' || c == u'*';
+    });
+}
+
+// The span where two texts differ: [prefix, size - suffix) of each.
+std::pair<qsizetype, qsizetype> differingSpan(const QString& before, const QString& after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return {prefix, suffix};
+}
+
+} // namespace
+
+// The writes of one rebuild, begun at the first of them. Those that follow an edit of the user's
+// join the undo step of that edit. The others (a new text, the colour coding switched, a history
+// that holds no step to join) are written outside the history, which then starts again. A dry run
+// only finds out whether anything would be written.
+class ScriptEditor::Writer {
+public:
+    enum class Mode { JoinUsersStep, OutsideHistory, DryRun };
+
+    Writer(QTextDocument* document, Mode mode)
+        : document_(document), cursor_(document), mode_(mode)
+    {
+    }
+    ~Writer()
+    {
+        if (!open_)
+            return;
+        cursor_.endEditBlock();
+        if (restoreUndo_)
+            document_->setUndoRedoEnabled(true);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Before each write: false when nothing is to be written.
+    bool begin()
+    {
+        wrote_ = true;
+        if (mode_ == Mode::DryRun)
+            return false;
+        if (!open_) {
+            open_ = true;
+            if (mode_ == Mode::OutsideHistory || !document_->isUndoAvailable()) {
+                restoreUndo_ = document_->isUndoRedoEnabled();
+                document_->setUndoRedoEnabled(false);
+                cursor_.beginEditBlock();
+            } else {
+                cursor_.joinPreviousEditBlock();
+            }
+        }
+        return true;
+    }
+    QTextCursor& cursor() { return cursor_; }
+    bool wrote() const { return wrote_; }
+
+private:
+    QTextDocument* document_;
+    QTextCursor cursor_;
+    Mode mode_;
+    bool open_ = false;
+    bool wrote_ = false;
+    bool restoreUndo_ = false;
+};
+
+ScriptEditor::ScriptEditor(QTextEdit* edit)
+    : QObject(edit), edit_(edit), document_(edit->document())
+{
+    edit_->setAcceptRichText(false);
+    edit_->installEventFilter(this);
+    connect(document_, &QTextDocument::contentsChange, this, &ScriptEditor::contentsChange);
+    connect(document_, &QTextDocument::contentsChanged, this, &ScriptEditor::contentsChanged);
+    connect(document_, &QTextDocument::undoCommandAdded, this, [this] {
+        if (ownEdits_ == 0)
+            commandAdded_ = true;
+    });
+    // What the editor holds already is not ours to report; the first rebuild colours it.
+    if (documentLength() > 0)
+        pending_ = {true, 0, 0, documentLength(), false};
+    rememberHistory();
+}
+
+ScriptEditor::~ScriptEditor() = default;
+
+QString ScriptEditor::text() const
+{
+    QString text = documentText(0, documentLength());
+    text.replace(kBlockBreak, QLatin1String("\r\n"));
+    return text;
+}
+
+int ScriptEditor::selStart() const
+{
+    const QTextCursor cursor = edit_->textCursor();
+    return cursor.position() + cursor.blockNumber();
+}
+
+void ScriptEditor::rebuild()
+{
+    if (ownEdits_ > 0)
+        return;
+    rebuildNow();
+}
+
+void ScriptEditor::setText(const QString& text)
+{
+    if (ownEdits_ > 0)
+        return;
+    const QScopedValueRollback<int> own(ownEdits_, ownEdits_ + 1);
+    pending_ = {};
+    syncOption();
+    std::optional<BusyPointer> busy;
+    if (text.size() > kLongRebuildCharacters)
+        busy.emplace();
+
+    const bool undo = document_->isUndoRedoEnabled();
+    document_->setUndoRedoEnabled(false);
+    edit_->setPlainText(withLineFeeds(text));
+    document_->setUndoRedoEnabled(undo);
+    apply(colouring_.setText(text, 0), false);
+    busy.reset();
+    emit rebuilt();
+}
+
+bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != edit_ || dispatching_)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress)
+        return keyPress(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::InputMethod &&
+        !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty() &&
+        !edit_->isReadOnly()) {
+        dispatchAsOneEdit(event);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ScriptEditor::keyPress(QKeyEvent* event)
+{
+    if (edit_->isReadOnly())
+        return false;
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+    const QString typed = enter ? QStringLiteral("\r") : event->text();
+    QString filtered;
+    for (const QChar c : typed) {
+        int code = c.unicode();
+        colouring_.keyFilter(code);
+        if (code != 0)
+            filtered.append(QChar(char16_t(code)));
+    }
+    if (!typed.isEmpty() && filtered.isEmpty())
+        return true; // the filter dropped the key
+    const bool inserts = !filtered.isEmpty() && !(event->modifiers() & Qt::ControlModifier) &&
+                         (filtered.front().isPrint() || filtered.front() == u'\t');
+    if (filtered == typed) {
+        if (!inserts && !editsWithoutText(*event))
+            return false; // the caret keys, shortcuts and the rest go their own way
+        dispatchAsOneEdit(event);
+    } else {
+        QKeyEvent replaced(QEvent::KeyPress,
+                           filtered == QString(QChar(kEnterMarker)) ? int(Qt::Key_AsciiTilde) : 0,
+                           Qt::NoModifier, filtered);
+        dispatchAsOneEdit(&replaced);
+    }
+    if (colouring_.pendingLineBreak()) {
+        // The editor took nothing, so no rebuild came to consume the line break.
+        int none = 0;
+        colouring_.keyFilter(none);
+    }
+    event->accept();
+    return true;
+}
+
+bool ScriptEditor::editsWithoutText(const QKeyEvent& event) const
+{
+    if (event.matches(QKeySequence::Undo))
+        return document_->isUndoAvailable();
+    if (event.matches(QKeySequence::Redo))
+        return document_->isRedoAvailable();
+    const QTextCursor cursor = edit_->textCursor();
+    if (event.key() == Qt::Key_Backspace)
+        return cursor.hasSelection() || !cursor.atStart();
+    if (event.key() == Qt::Key_Delete)
+        return cursor.hasSelection() || !cursor.atEnd();
+    return false;
+}
+
+void ScriptEditor::dispatchAsOneEdit(QEvent* event)
+{
+    // Qt gives a lone typed character or deletion an undo step that no later edit can join, so
+    // the rebuild that follows it would be a step of its own: the edit block makes one step of
+    // both. It also holds back the rebuild of an undo until the editor has placed its caret.
+    QTextCursor block(document_);
+    block.beginEditBlock();
+    {
+        const QScopedValueRollback<bool> dispatching(dispatching_, true);
+        QCoreApplication::sendEvent(edit_, event);
+    }
+    block.endEditBlock();
+}
+
+void ScriptEditor::contentsChange(int position, int removed, int added)
+{
+    if (ownEdits_ > 0)
+        return;
+    // Qt counts the closing paragraph mark of the document in some changes of the whole text.
+    const int length = documentLength();
+    const int lengthBefore = pending_.any
+                                 ? colouring_.length() - pending_.removed + pending_.added
+                                 : colouring_.length();
+    if (position + added > length) {
+        const int excess = position + added - length;
+        added -= excess;
+        removed -= excess;
+    }
+    removed = std::clamp(removed, 0, std::max(0, lengthBefore - position));
+    added = std::max(added, 0);
+    if (!pending_.any) {
+        pending_ = {true, position, removed, added, true};
+        return;
+    }
+    // Both changes as one: the span of the document before this change that holds the earlier
+    // change and this one.
+    const int from = std::min(pending_.from, position);
+    const int end = std::max(pending_.from + pending_.added, position + removed);
+    pending_.removed = end - from - pending_.added + pending_.removed;
+    pending_.added = end - from - removed + added;
+    pending_.from = from;
+    pending_.byUser = true;
+}
+
+void ScriptEditor::contentsChanged()
+{
+    if (ownEdits_ > 0 || !pending_.any)
+        return;
+    rebuildNow();
+}
+
+ScriptEditor::PendingChange ScriptEditor::takePendingChange()
+{
+    const PendingChange change = std::exchange(pending_, {});
+    const int length = documentLength();
+    const int engineLength = colouring_.length();
+    if (change.any) {
+        if (change.from >= 0 && change.removed >= 0 && change.added >= 0 &&
+            change.from + change.removed <= engineLength && change.from + change.added <= length &&
+            engineLength - change.removed + change.added == length)
+            return change;
+    } else if (engineLength == length && colouring_.lineCount() == document_->blockCount()) {
+        return change;
+    }
+    // The reports did not add up, or something changed the document without reporting it.
+    PendingChange found = differences();
+    found.byUser = change.byUser;
+    return found;
+}
+
+ScriptEditor::PendingChange ScriptEditor::differences() const
+{
+    QString before;
+    before.reserve(colouring_.length());
+    for (int i = 0; i < colouring_.lineCount(); ++i) {
+        if (i > 0)
+            before.append(kBlockBreak);
+        before.append(colouring_.line(i).text);
+    }
+    const QString after = documentText(0, documentLength());
+    const auto [prefix, suffix] = differingSpan(before, after);
+    if (prefix == before.size() && prefix == after.size()) {
+        // The same text, so only formats changed, somewhere: every line is painted again.
+        return {true, 0, int(before.size()), int(after.size()), true};
+    }
+    return {true, int(prefix), int(before.size() - prefix - suffix),
+            int(after.size() - prefix - suffix), true};
+}
+
+ScriptEditor::Step ScriptEditor::historyStep() const
+{
+    if (commandAdded_)
+        return Step::Edit;
+    const int undo = document_->availableUndoSteps();
+    const int redo = document_->availableRedoSteps();
+    if (undo < undoSteps_ && redo > redoSteps_)
+        return Step::Undo;
+    if (undo > undoSteps_ && redo < redoSteps_)
+        return Step::Redo;
+    return Step::Edit; // typing that Qt merged into the step before it
+}
+
+void ScriptEditor::rememberHistory()
+{
+    commandAdded_ = false;
+    undoSteps_ = document_->availableUndoSteps();
+    redoSteps_ = document_->availableRedoSteps();
+}
+
+bool ScriptEditor::rebuildIsLong(const PendingChange& change) const
+{
+    if (colouring_.colourCode() != colourCodingOn())
+        return documentLength() > kLongRebuildCharacters; // every line is recoloured
+    if (!change.any)
+        return false;
+    if (change.removed + change.added > kLongRebuildCharacters)
+        return true;
+    // A quote or a comment mark may requote every line below it.
+    return documentLength() - change.from > kLongRebuildCharacters &&
+           mayChangeQuoting(documentText(change.from, change.added));
+}
+
+void ScriptEditor::rebuildNow()
+{
+    const QScopedValueRollback<int> own(ownEdits_, ownEdits_ + 1);
+    const PendingChange change = takePendingChange();
+    const Step step = change.any ? historyStep() : Step::Edit;
+    std::optional<BusyPointer> busy;
+    if (rebuildIsLong(change))
+        busy.emplace();
+    const bool switched = colouring_.colourCode() != colourCodingOn();
+    syncOption();
+
+    auto rebuildAfter = [this, step](const PendingChange& c) {
+        // Qt may leave the caret of a redo anywhere; it belongs behind what came back.
+        const int caret = step == Step::Redo && c.any ? c.from + c.added : caretPosition();
+        return c.any ? colouring_.edit(c.from, c.removed, documentText(c.from, c.added), caret)
+                     : colouring_.rebuild(caret);
+    };
+    ScriptColouring::Changes changes = rebuildAfter(change);
+    if (step != Step::Edit) {
+        // An undo or a redo lands where an edit of the user's began or ended, which was rebuilt
+        // then. When it would still need writing, the step held a rebuild apart from its edit
+        // (an edit that other code made outside an edit block, whose undo step nothing can
+        // join), and the edit goes with it.
+        for (int extra = 0; extra < kMaxExtraSteps && wouldWrite(changes); ++extra) {
+            if (step == Step::Undo ? !document_->isUndoAvailable()
+                                   : !document_->isRedoAvailable())
+                break;
+            if (step == Step::Undo)
+                document_->undo();
+            else
+                document_->redo();
+            changes = rebuildAfter(differences());
+        }
+    }
+    if (!busy && changes.addedLines > kLongRebuildLines)
+        busy.emplace();
+    apply(changes, change.any && change.byUser && !switched);
+    busy.reset();
+    if (change.any && change.byUser)
+        emit userEdited();
+    emit rebuilt();
+}
+
+bool ScriptEditor::wouldWrite(const ScriptColouring::Changes& changes)
+{
+    const ScriptColouring::Changes lines = linesToWrite(changes);
+    Writer dryRun(document_, Writer::Mode::DryRun);
+    applyText(lines, dryRun);
+    if (!dryRun.wrote())
+        applyColours(lines, dryRun);
+    return dryRun.wrote();
+}
+
+void ScriptEditor::apply(const ScriptColouring::Changes& changes, bool joinUsersStep)
+{
+    {
+        const ScriptColouring::Changes lines = linesToWrite(changes);
+        Writer writer(document_, joinUsersStep ? Writer::Mode::JoinUsersStep
+                                               : Writer::Mode::OutsideHistory);
+        applyText(lines, writer);
+        applyColours(lines, writer);
+    }
+    placeCaret(changes.caretPosition);
+    // What is typed next shows in the default colour until its own rebuild colours it, so that
+    // typing behind a keyword needs no rewriting of its colour.
+    if (colourOf(edit_->currentCharFormat()) != kColourDefault)
+        edit_->setCurrentCharFormat(QTextCharFormat());
+    if (edit_->isVisible() && !edit_->hasFocus())
+        edit_->setFocus(Qt::OtherFocusReason);
+    rememberHistory();
+}
+
+ScriptColouring::Changes ScriptEditor::linesToWrite(const ScriptColouring::Changes& changes) const
+{
+    ScriptColouring::Changes lines = changes;
+    if (document_->blockCount() !=
+        colouring_.lineCount() - changes.addedLines + changes.removedLines) {
+        // The document is not what the engine started from: all of it is written.
+        lines.firstLine = 0;
+        lines.removedLines = document_->blockCount();
+        lines.addedLines = colouring_.lineCount();
+    }
+    return lines;
+}
+
+void ScriptEditor::applyText(const ScriptColouring::Changes& lines, Writer& writer)
+{
+    // The rebuild changes little of a line (the case of a keyword, a marker that becomes a line
+    // break), so only the span between the first and the last difference is written.
+    QString before;
+    int start = 0;
+    if (lines.removedLines > 0) {
+        QTextBlock block = document_->findBlockByNumber(lines.firstLine);
+        start = block.position();
+        for (int i = 0; i < lines.removedLines && block.isValid(); ++i, block = block.next()) {
+            if (i > 0)
+                before.append(kBlockBreak);
+            before.append(block.text());
+        }
+    } else {
+        start = lines.firstLine < document_->blockCount()
+                    ? document_->findBlockByNumber(lines.firstLine).position()
+                    : documentLength();
+    }
+    QString after;
+    for (int i = 0; i < lines.addedLines; ++i) {
+        if (i > 0)
+            after.append(kBlockBreak);
+        after.append(colouring_.line(lines.firstLine + i).text);
+    }
+    if (lines.removedLines == 0 && lines.addedLines > 0) {
+        if (lines.firstLine < document_->blockCount())
+            after.append(kBlockBreak);
+        else
+            after.prepend(kBlockBreak);
+    }
+
+    const auto [prefix, suffix] = differingSpan(before, after);
+    if (prefix == before.size() && prefix == after.size())
+        return;
+    if (!writer.begin())
+        return;
+    QTextCursor& cursor = writer.cursor();
+    cursor.setPosition(start + int(prefix));
+    cursor.setPosition(start + int(before.size() - suffix), QTextCursor::KeepAnchor);
+    cursor.insertText(after.sliced(prefix, after.size() - prefix - suffix));
+}
+
+void ScriptEditor::applyColours(const ScriptColouring::Changes& lines, Writer& writer)
+{
+    std::vector<int> shown;
+    QTextBlock block = document_->findBlockByNumber(lines.firstLine);
+    for (int i = 0; i < lines.addedLines && block.isValid(); ++i, block = block.next()) {
+        const ScriptLine& line = colouring_.line(lines.firstLine + i);
+        const int length = int(line.text.size());
+        if (length == 0)
+            continue;
+        // Each character's colour as the document has it now.
+        shown.assign(size_t(length), kColourDefault);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::clamp(fragment.position() - block.position(), 0, length);
+            const int to = std::clamp(from + fragment.length(), 0, length);
+            std::fill(shown.begin() + from, shown.begin() + to, colourOf(fragment.charFormat()));
+        }
+        // The colours it should have, run by run, the default between the runs; only what the
+        // document does not show already is written.
+        bool stop = false;
+        auto paint = [&](int from, int to, int colour) {
+            if (stop || from >= to ||
+                std::all_of(shown.begin() + from, shown.begin() + to,
+                            [colour](int c) { return c == colour; }))
+                return;
+            if (!writer.begin()) {
+                stop = true;
+                return;
+            }
+            QTextCursor& cursor = writer.cursor();
+            cursor.setPosition(block.position() + from);
+            cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(colourFormat(colour));
+        };
+        int column = 0;
+        for (const ColourRun& run : line.runs) {
+            paint(column, run.start, kColourDefault);
+            paint(run.start, run.start + run.length, run.colour);
+            column = run.start + run.length;
+        }
+        paint(column, length, kColourDefault);
+        if (stop)
+            return;
+    }
+}
+
+void ScriptEditor::placeCaret(int position)
+{
+    QTextCursor caret = edit_->textCursor();
+    position = std::clamp(position, 0, documentLength());
+    if (caret.position() == position && !caret.hasSelection())
+        return;
+    caret.setPosition(position);
+    edit_->setTextCursor(caret);
+}
+
+void ScriptEditor::syncOption()
+{
+    colouring_.setColourCode(colourCodingOn());
+}
+
+int ScriptEditor::caretPosition() const
+{
+    // SelStart of a selection is where it begins.
+    return std::clamp(edit_->textCursor().selectionStart(), 0, documentLength());
+}
+
+int ScriptEditor::documentLength() const
+{
+    return document_->characterCount() - 1;
+}
+
+QString ScriptEditor::documentText(int from, int count) const
+{
+    if (count <= 0)
+        return QString();
+    QTextCursor cursor(document_);
+    cursor.setPosition(from);
+    cursor.setPosition(from + count, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+} // namespace tsn

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "editor/script_colouring.h"
+
+#include <QObject>
+#include <QString>
+
+class QEvent;
+class QKeyEvent;
+class QTextDocument;
+class QTextEdit;
+
+// Keeps a script editor's document rebuilt: keywords upper-cased and coloured, Enter turned into a
+// line break where the caret was, an empty script filled with empty lines. It attaches to an
+// existing QTextEdit, which owns it, and rebuilds after every change of its text, touching only
+// the lines that changed.
+//
+// Every change of the text that this object did not make itself counts as the user's: typing,
+// pasting, cutting, deleting, undo and redo, and any change other code makes through the QTextEdit
+// or a cursor on its document. Code that assigns a script (a file opened, the query template)
+// calls setText() instead.
+//
+// Undo takes back the user's edits, each together with what its rebuild wrote, and never a
+// rebuild alone. Assigning the text and switching the colour coding start the undo history again.
+namespace tsn {
+
+class ScriptEditor : public QObject {
+    Q_OBJECT
+public:
+    // Rich text pasted into the editor arrives as plain text: the editor keeps no formatting of
+    // its own.
+    explicit ScriptEditor(QTextEdit* edit);
+    ~ScriptEditor() override;
+    ScriptEditor(const ScriptEditor&) = delete;
+    ScriptEditor& operator=(const ScriptEditor&) = delete;
+
+    QTextEdit* edit() const { return edit_; }
+
+    // Recolours from the current text with the caret where it is now (an option may have changed,
+    // the window was activated): the caret stays there with nothing selected and the editor gets
+    // the focus. Does nothing while a rebuild is being applied.
+    void rebuild();
+
+    // The program's assignment of the whole script (CR LF, CR or LF line breaks), rebuilt at once
+    // with the caret at the start. The undo history starts again; userEdited() is not emitted.
+    void setText(const QString& text);
+
+    // The editor's Text: line breaks as CR LF.
+    QString text() const;
+    // The caret as a count of characters of text() before it.
+    int selStart() const;
+
+    // Set by Enter until the rebuild that follows it consumes it.
+    bool pendingLineBreak() const { return colouring_.pendingLineBreak(); }
+
+    // The rebuilt script, line by line.
+    const ScriptColouring& colouring() const { return colouring_; }
+
+signals:
+    // The user changed the text; emitted once per change, after its rebuild.
+    void userEdited();
+    // A rebuild has been applied to the editor, also one that had nothing to change.
+    void rebuilt();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Writer;
+    // A change of the document not yet handed to the engine: characters [from, from + removed)
+    // of the engine's text became characters [from, from + added) of the document.
+    struct PendingChange {
+        bool any = false;
+        int from = 0;
+        int removed = 0;
+        int added = 0;
+        bool byUser = true;
+    };
+    enum class Step { Edit, Undo, Redo };
+
+    void contentsChange(int position, int removed, int added);
+    void contentsChanged();
+    bool keyPress(QKeyEvent* event);
+    bool editsWithoutText(const QKeyEvent& event) const;
+    void dispatchAsOneEdit(QEvent* event);
+    void rebuildNow();
+    PendingChange takePendingChange();
+    PendingChange differences() const;
+    Step historyStep() const;
+    void rememberHistory();
+    bool rebuildIsLong(const PendingChange& change) const;
+    bool wouldWrite(const ScriptColouring::Changes& changes);
+    void apply(const ScriptColouring::Changes& changes, bool joinUsersStep);
+    ScriptColouring::Changes linesToWrite(const ScriptColouring::Changes& changes) const;
+    void applyText(const ScriptColouring::Changes& lines, Writer& writer);
+    void applyColours(const ScriptColouring::Changes& lines, Writer& writer);
+    void placeCaret(int position);
+    void syncOption();
+    int caretPosition() const;
+    int documentLength() const;
+    QString documentText(int from, int count) const;
+
+    QTextEdit* edit_ = nullptr;
+    QTextDocument* document_ = nullptr;
+    ScriptColouring colouring_;
+    PendingChange pending_;
+    // Our own writes to the document: the changes they report are not the user's.
+    int ownEdits_ = 0;
+    // An input event on its way to the editor inside an edit block of ours.
+    bool dispatching_ = false;
+    // The undo history as the last rebuild left it, to tell an undo or a redo from an edit.
+    bool commandAdded_ = false;
+    int undoSteps_ = 0;
+    int redoSteps_ = 0;
+};
+
+} // namespace tsn

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// File > Add to Favourites...: asks for the favourite's name. It checks nothing; the caller reads
+// Cancelled after the dialog has hidden itself and then destroys it.
+class frmFavorites : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmFavorites(QWidget* parent = nullptr);
+
+    bool Cancelled() const { return cancelled_; }
+    void setCancelled(bool value) { cancelled_ = value; }
+
+    QLabel* lblName() const { return lblName_; }
+    QLineEdit* txtName() const { return txtName_; }
+    QPushButton* cmdOK() const { return cmdOK_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+    // OK and Enter accept: the dialog hides and Cancelled stays as it is.
+    // Cancel, Esc and the close box: Cancelled becomes true.
+    void reject() override;
+
+private:
+    QLabel* lblName_ = nullptr;
+    QLineEdit* txtName_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    bool cancelled_ = false;
+};

@@ -1,0 +1,360 @@
+// The main window's left pane: the schema, dictionary and favourites trees in their tab control,
+// opening a table from a tree, the refresh command, showing and hiding the pane, its splitter and
+// its layout.
+#include "shell/mdi_main.h"
+
+#include "browser/dictionary_tree.h"
+#include "browser/node_keys.h"
+#include "browser/schema_tree.h"
+#include "browser/table_reference.h"
+#include "browser/tree_nodes.h"
+#include "dbaccess/dialect.h"
+#include "dbaccess/gateway.h"
+#include "dbaccess/report_error.h"
+#include "platform/twips.h"
+#include "query/frm_query.h"
+#include "shell/left_pane_geometry.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <utility>
+
+using namespace tsn;
+using tsn::browser::TreeNodes;
+
+namespace {
+
+// The pane's measures, in twips.
+constexpr double kTreeLeft = 40;
+constexpr double kTreeTop = 360;
+constexpr double kTreeHeightMargin = 500;
+constexpr double kTreeWidthMargin = 200;
+constexpr double kTabWidthMargin = 100;
+constexpr double kNarrowestPane = 1935;
+// Below this the tab captions would no longer be read with ease; they are elided instead.
+constexpr qreal kSmallestCaptionPoints = 7;
+
+// The three captions must be read side by side in a pane of 3660 twips; the styles' usual
+// padding leaves no room for them, so the tabs get a narrower one.
+class CompactTabStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return std::min(QProxyStyle::pixelMetric(metric, option, widget), 10);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+bool isOpenable(const QTreeWidgetItem* node)
+{
+    const QString tag = node ? TreeNodes::tag(node) : QString();
+    return tag == QLatin1String(browser::tags::kTable) ||
+           tag == QLatin1String(browser::tags::kView);
+}
+
+} // namespace
+
+void MDIMain::buildBrowserPane(QWidget* parent)
+{
+    picLeft_ = new QWidget(parent);
+    picLeft_->setObjectName(QStringLiteral("picLeft"));
+    picLeft_->installEventFilter(this);
+    tabLeft_ = new QTabWidget(picLeft_);
+    tabLeft_->setObjectName(QStringLiteral("tabLeft"));
+    tabLeft_->setAccessibleName(tr("Object browser"));
+    QTabBar* bar = tabLeft_->tabBar();
+    auto* style = new CompactTabStyle(QStyleFactory::create(tabLeft_->style()->name()));
+    style->setParent(bar);
+    bar->setStyle(style);
+    bar->setUsesScrollButtons(false);
+    bar->setElideMode(Qt::ElideRight);
+    bar->setExpanding(false);
+
+    // The trees stand in the tab control itself, at fixed places, not in its pages: the pages
+    // are empty and the selected tab shows its tree.
+    auto addTree = [this](const char* name, const QString& caption) {
+        auto* tree = new QTreeWidget(tabLeft_);
+        tree->setObjectName(QString::fromLatin1(name));
+        tree->setHeaderHidden(true);
+        tree->setAccessibleName(caption);
+        auto* page = new QWidget;
+        page->setAccessibleName(caption);
+        tabLeft_->addTab(page, caption);
+        return tree;
+    };
+    trvObjects_ = addTree("trvObjects", tr("Schema Objects"));
+    trvDictionary_ = addTree("trvDictionary", tr("Dictionary"));
+    trvQueries_ = addTree("trvQueries", tr("Favorites"));
+    for (QTreeWidget* tree : {trvObjects_, trvDictionary_}) {
+        // A right click neither selects nor opens Qt's own menu: the release shows ours, for
+        // the node that was selected before.
+        tree->setContextMenuPolicy(Qt::PreventContextMenu);
+        tree->viewport()->installEventFilter(this);
+    }
+    showTreeOfTab(tabLeft_->currentIndex());
+
+    picVBar_ = new QWidget(parent);
+    picVBar_->setObjectName(QStringLiteral("picVBar"));
+    picVBar_->setCursor(Qt::SizeHorCursor);
+    picVBar_->setFixedWidth(twips::toPixels(left_pane::kSplitterWidth, this));
+    picVBar_->installEventFilter(this);
+
+    schemaTree_ = std::make_unique<browser::SchemaTree>(trvObjects_, keyCounter_);
+    dictionaryTree_ = std::make_unique<browser::DictionaryTree>(trvDictionary_);
+}
+
+void MDIMain::wireBrowserCommands()
+{
+    connect(tabLeft_, &QTabWidget::currentChanged, this,
+            [this](int index) { tabLeft_Click(index); });
+    connect(trvObjects_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
+        reportFailures("MDIMain.trvObjects_Expand", [&] { Expand_Node(node); });
+    });
+    connect(action(QStringLiteral("mnuPopup1Open")), &QAction::triggered, this, [this] {
+        QWidget* focused = focusWidget();
+        if (focused == trvObjects_ || focused == trvDictionary_)
+            Open_Table(static_cast<QTreeWidget*>(focused));
+    });
+    connect(action(QStringLiteral("mnuViewRefresh")), &QAction::triggered, this,
+            [this] { Refresh_Browser(); });
+}
+
+void MDIMain::showTreeOfTab(int index)
+{
+    QTreeWidget* const trees[] = {trvObjects_, trvDictionary_, trvQueries_};
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidget* tree = trees[i];
+        tree->setVisible(i == index);
+        if (i == index)
+            tree->raise();
+    }
+}
+
+void MDIMain::tabLeft_Click(int index)
+{
+    showTreeOfTab(index);
+    if (dictionaryTree_->loadsOnTabSelection(index, Connected()))
+        Load_Dictionary();
+}
+
+QTreeWidget* MDIMain::trvObjects() const
+{
+    return trvObjects_;
+}
+
+QTreeWidget* MDIMain::trvDictionary() const
+{
+    return trvDictionary_;
+}
+
+QTreeWidget* MDIMain::trvQueries() const
+{
+    return trvQueries_;
+}
+
+void MDIMain::Set_Unique_Key(QTreeWidgetItem* node)
+{
+    schemaTree_->Set_Unique_Key(node);
+}
+
+void MDIMain::Remove_Child_Nodes(QTreeWidget* tree, const QString& key)
+{
+    TreeNodes::of(tree).Remove_Child_Nodes(key);
+}
+
+void MDIMain::Initialise_Schema_Tree()
+{
+    schemaTree_->Initialise_Schema_Tree();
+}
+
+void MDIMain::Expand_Node(QTreeWidgetItem* node)
+{
+    schemaTree_->Expand_Node(node);
+}
+
+void MDIMain::Load_Dictionary()
+{
+    dictionaryTree_->Load_Dictionary();
+}
+
+void MDIMain::Open_Table(QTreeWidget* tree)
+{
+    reportFailures("MDIMain.Open_Table", [this, tree] {
+        const QTreeWidgetItem* node = TreeNodes::of(tree).SelectedItem();
+        if (!node)
+            return;
+        frmQuery* query = New_Query();
+        if (!query)
+            return; // New_Query has shown its own report.
+        // A schema node holds the object's own name, which only the server's rule keeps intact.
+        // The dictionary lists its views by their Oracle names, and every server here answers
+        // those written unquoted (PostgreSQL folds USER_TABLES to its user_tables), so they
+        // follow Oracle's rule wherever the program is connected.
+        const DbConnection* connection = modDatabase::connection();
+        const Dialect* dialect = connection ? connection->dialect() : nullptr;
+        const browser::NameRule rule =
+            tree == trvDictionary_ ? browser::NameRule::Oracle
+                                   : browser::nameRuleFor(dialect ? dialect->name() : QString());
+        query->setScriptText(QStringLiteral("SELECT * FROM ") +
+                             browser::tableReference(node->text(0), rule));
+        query->setWindowTitle(QStringLiteral("Query - Untitled") +
+                              QString::number(untitledCounter()));
+        query->setFileName(QString());
+        query->setUnSavedChanges(false);
+        query->Run_Queries();
+    });
+}
+
+void MDIMain::Refresh_Browser()
+{
+    // Every step that fails is skipped, without a word.
+    QWidget* focused = focusWidget();
+    if (focused == trvObjects_) {
+        TreeNodes& nodes = TreeNodes::of(trvObjects_);
+        QStringList expanded;
+        try {
+            for (const QTreeWidgetItem* node : nodes.all())
+                if (node->isExpanded())
+                    expanded << TreeNodes::key(node);
+        } catch (...) {
+        }
+        // A reloaded folder has new nodes under new keys: what was expanded below it is gone.
+        for (const QString& key : std::as_const(expanded)) {
+            try {
+                if (QTreeWidgetItem* node = nodes.find(key))
+                    Expand_Node(node);
+            } catch (...) {
+            }
+        }
+    } else if (focused == trvQueries_) {
+        try {
+            Initialise_Query_Tree();
+        } catch (...) {
+        }
+    }
+}
+
+void MDIMain::Show_Browser(bool visible)
+{
+    reportFailures("MDIMain.Show_Browser", [this, visible] {
+        if (!visible) {
+            picVBar_->hide();
+            picLeft_->hide();
+            return;
+        }
+        picVBar_->show();
+        picLeft_->show();
+        // The bar stands at the pane's right edge, so both go to 3660.
+        setPaneWidth(left_pane::kShownWidth);
+    });
+}
+
+void MDIMain::setPaneWidth(double width)
+{
+    picLeft_->setFixedWidth(twips::toPixels(width, this));
+    // At once, not at the next turn of the event loop: the next mouse move of a drag measures
+    // from the width this one set.
+    if (QLayout* row = picLeft_->parentWidget()->layout())
+        row->activate();
+}
+
+void MDIMain::picVBar_MouseMove(int x)
+{
+    const double wanted = twips::fromPixels(picLeft_->width(), this) + twips::fromPixels(x, this);
+    setPaneWidth(wanted > kNarrowestPane ? wanted : kNarrowestPane);
+}
+
+void MDIMain::layOutLeftPane()
+{
+    // Each measure on its own: one that cannot be set (a pane smaller than its margins) is
+    // skipped and the others still are.
+    const double paneWidth = twips::fromPixels(picLeft_->width(), this);
+    const double paneHeight = twips::fromPixels(picLeft_->height(), this);
+    const double treeWidth = paneWidth - kTreeWidthMargin;
+    const double treeHeight = paneHeight - kTreeHeightMargin;
+    for (QTreeWidget* tree : {trvObjects_, trvDictionary_, trvQueries_}) {
+        tree->move(twips::toPixels(kTreeLeft, this), twips::toPixels(kTreeTop, this));
+        if (treeHeight >= 0)
+            tree->resize(tree->width(), twips::toPixels(treeHeight, this));
+        if (treeWidth >= 0)
+            tree->resize(twips::toPixels(treeWidth, this), tree->height());
+    }
+    const double tabWidth = paneWidth - kTabWidthMargin;
+    if (tabWidth >= 0)
+        tabLeft_->resize(twips::toPixels(tabWidth, this), tabLeft_->height());
+    fitTabCaptions();
+    MDIForm_Resize();
+}
+
+void MDIMain::fitTabCaptions()
+{
+    // The largest font, up to the pane's own, at which all three captions stand side by side.
+    QTabBar* bar = tabLeft_->tabBar();
+    QFont font = tabLeft_->font();
+    const qreal largest = font.pointSizeF();
+    for (qreal size = largest; size >= kSmallestCaptionPoints; size -= 0.5) {
+        font.setPointSizeF(size);
+        bar->setFont(font);
+        if (bar->sizeHint().width() <= tabLeft_->width())
+            return;
+    }
+}
+
+bool MDIMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == picLeft_) {
+        if (event->type() == QEvent::Resize)
+            layOutLeftPane();
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (!mouse)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* m = static_cast<QMouseEvent*>(event);
+
+    if (watched == picVBar_) {
+        if (type == QEvent::MouseButtonPress)
+            splitterDragging_ = true;
+        else if (type == QEvent::MouseButtonRelease)
+            splitterDragging_ = false;
+        else if (type == QEvent::MouseMove && splitterDragging_)
+            picVBar_MouseMove(qRound(m->position().x()));
+        return QMainWindow::eventFilter(watched, event);
+    }
+
+    QTreeWidget* tree = trvObjects_->viewport() == watched      ? trvObjects_
+                        : trvDictionary_->viewport() == watched ? trvDictionary_
+                                                                : nullptr;
+    if (!tree)
+        return QMainWindow::eventFilter(watched, event);
+    if (m->button() == Qt::RightButton) {
+        if (type == QEvent::MouseButtonRelease) {
+            const QTreeWidgetItem* selected = TreeNodes::of(tree).SelectedItem();
+            if (tree == trvDictionary_ || isOpenable(selected))
+                action(QStringLiteral("mnuPopup1"))->menu()->popup(m->globalPosition().toPoint());
+        } else {
+            tree->setFocus(Qt::MouseFocusReason);
+        }
+        return true;
+    }
+    if (type == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton) {
+        // The tree still expands or collapses the node afterwards, as on any double-click.
+        if (tree == trvDictionary_ || isOpenable(TreeNodes::of(tree).SelectedItem()))
+            Open_Table(tree);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,194 @@
+// The plan table at login, through the real login dialog and main window: servers that explain
+// without one get nothing sent, nothing traced and nothing written; Oracle gets the creation
+// statement on every login, a refusal being the normal answer after the first.
+#include "dbaccess/dialect.h"
+#include "dbaccess/frm_login.h"
+#include "dbaccess/gateway.h"
+#include "dbaccess/login_command_line.h"
+#include "dbaccess/odbc_test_env.h"
+#include "platform/application.h"
+#include "platform/busy_pointer.h"
+#include "query/flex_grid.h"
+#include "query/frm_query.h"
+#include "shell/mdi_main.h"
+#include "shell/options.h"
+#include "shell/trace_log.h"
+#include "support/modal_driver.h"
+#include "support/scripted_platform.h"
+#include "support/temp_database.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace tsn;
+using tsn::testing::ScriptedPlatform;
+using tsn::testing::whenModal;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// How many trace entries mention the plan table.
+qsizetype planTableEntries()
+{
+    qsizetype count = 0;
+    for (const QString& entry : traceLog().entries())
+        count += entry.contains(QStringLiteral("PLAN_TABLE"), Qt::CaseInsensitive) ? 1 : 0;
+    return count;
+}
+
+class PlanTableLogin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(appFolder_.isValid());
+        application::setFolderForTesting(appFolder_.path());
+        savedOptions_ = modFunctions::Options();
+        modDatabase::Close_Connection();
+    }
+    void TearDown() override
+    {
+        if (main_) {
+            main_->setNoToAll(true);
+            main_->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        modDatabase::Close_Connection();
+        setCommandLine(QString());
+        modFunctions::Options() = savedOptions_;
+        application::setFolderForTesting(QString());
+    }
+
+    // The login dialog comes filled from the command line; Enter connects.
+    void answerLogin()
+    {
+        whenModal(QStringLiteral("frmLogin"),
+                  [](QWidget* w) { QTest::keyClick(static_cast<frmLogin*>(w), Qt::Key_Return); });
+    }
+
+    void logIn(const LoginValues& login)
+    {
+        setCommandLine(login.user + QLatin1Char('|') + login.password + QLatin1Char('|') +
+                       login.service);
+        answerLogin();
+        main_ = new MDIMain;
+        main_->Load();
+        ASSERT_TRUE(main_->Connected()) << platform_.allMessageText().toStdString();
+    }
+
+    void connectAgain()
+    {
+        main_->action(QStringLiteral("mnuFileDisconnect"))->trigger();
+        answerLogin();
+        main_->action(QStringLiteral("mnuFileConnect"))->trigger();
+        ASSERT_TRUE(main_->Connected()) << platform_.allMessageText().toStdString();
+    }
+
+    // Runs a script with the plan on in the query window the login opened.
+    frmQuery& runWithPlan(const QString& script)
+    {
+        frmQuery* window = main_->activeQueryWindow();
+        EXPECT_NE(window, nullptr);
+        window->chkShowPlan()->setChecked(true);
+        window->setScriptText(script);
+        window->Run_Queries();
+        return *window;
+    }
+
+    QTemporaryDir appFolder_;
+    ScriptedPlatform platform_;
+    QPointer<MDIMain> main_;
+    OptionsRecord savedOptions_;
+};
+
+TEST_F(PlanTableLogin, AnSqliteFileIsNotWrittenByLoggingInOrByExplaining)
+{
+    const tsn::testing::TempDatabase db("CREATE TABLE t (id INTEGER, a VARCHAR(10));"
+                                        "CREATE INDEX t_a ON t (a);"
+                                        "INSERT INTO t VALUES (1, 'x'), (2, 'y');");
+    const QByteArray before = bytesOf(db.path());
+    const qsizetype traced = planTableEntries();
+
+    logIn({db.path(), QStringLiteral("scott"), QStringLiteral("tiger")});
+    connectAgain();
+    EXPECT_EQ(planTableEntries(), traced) << "nothing is sent, so nothing is traced";
+    EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
+    EXPECT_FALSE(BusyPointer::isBusy());
+
+    frmQuery& window = runWithPlan(QStringLiteral("SELECT * FROM t WHERE a = 'x'"));
+    ASSERT_EQ(window.grdEP()->Rows(), 2);
+    EXPECT_EQ(window.grdEP()->TextMatrix(0, 1), QStringLiteral("PLAN"));
+    EXPECT_EQ(window.grdEP()->TextMatrix(1, 1), QStringLiteral("SEARCH t USING INDEX t_a (a=?)"));
+    EXPECT_FALSE(window.BatchHasErrors());
+
+    main_->action(QStringLiteral("mnuFileDisconnect"))->trigger();
+    EXPECT_EQ(bytesOf(db.path()), before);
+    EXPECT_FALSE(QFile::exists(db.path() + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFile::exists(db.path() + QStringLiteral("-wal")));
+}
+
+TEST_F(PlanTableLogin, APostgresSchemaGetsNoPlanTable)
+{
+    const auto server = tsn::testing::postgresLogin();
+    if (!server)
+        GTEST_SKIP() << tsn::testing::noPostgresReason().toStdString();
+    tsn::testing::PostgresScratchDatabase scratch(*server);
+    const qsizetype traced = planTableEntries();
+
+    logIn(scratch.login());
+    EXPECT_EQ(planTableEntries(), traced);
+    EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
+    EXPECT_FALSE(BusyPointer::isBusy());
+
+    runWithPlan(QStringLiteral("SELECT 1 AS one"));
+    const auto tables = modDatabase::Get_Recordset(
+        QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                       "ON n.oid = c.relnamespace WHERE lower(c.relname) = 'plan_table' "
+                       "AND n.nspname NOT LIKE 'pg_temp%'"),
+        0);
+    EXPECT_EQ(tables->text(0), QStringLiteral("0"));
+}
+
+// Only with a real Oracle service (TESSELLON_TEST_ORACLE="user|password|service").
+TEST_F(PlanTableLogin, OracleGetsTheCreationStatementTracedOnEveryLoginAndARefusalIsSilent)
+{
+    const auto oracle = tsn::testing::loginFromEnvironment("TESSELLON_TEST_ORACLE");
+    if (!oracle)
+        GTEST_SKIP() << "no Oracle service: TESSELLON_TEST_ORACLE is not set";
+    const QString statement = *oracleDialect().planTableStatement();
+    const qsizetype traced = traceLog().entries().count(statement);
+
+    logIn(*oracle);
+    connectAgain(); // the table is there now: the server refuses, nothing is shown
+    EXPECT_EQ(traceLog().entries().count(statement), traced + 2);
+    EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
+    EXPECT_FALSE(BusyPointer::isBusy());
+    EXPECT_EQ(modDatabase::Get_Recordset(QStringLiteral("SELECT COUNT(*) FROM USER_TABLES WHERE "
+                                                        "TABLE_NAME = 'PLAN_TABLE'"),
+                                         0)
+                  ->text(0),
+              QStringLiteral("1"));
+
+    frmQuery& window = runWithPlan(QStringLiteral("SELECT * FROM DUAL"));
+    ASSERT_GE(window.grdEP()->Rows(), 3);
+    EXPECT_EQ(window.grdEP()->TextMatrix(0, 1), QStringLiteral("PLAN"));
+    EXPECT_TRUE(window.grdEP()->TextMatrix(1, 1).startsWith(QStringLiteral("SELECT STATEMENT")))
+        << window.grdEP()->TextMatrix(1, 1).toStdString();
+    EXPECT_TRUE(window.grdEP()->TextMatrix(2, 1).startsWith(QStringLiteral("  TABLE ACCESS")))
+        << window.grdEP()->TextMatrix(2, 1).toStdString();
+}
+
+} // namespace

@@ -43,6 +43,8 @@ public:
     void setAddToFavouritesEnabled(bool) override {}
     void checkResultsCommand(int) override {}
     void showTraceWindow() override {}
+    QString dialogFileName() const override { return {}; }
+    void setDialogFileName(const QString&) override {}
 };
 
 double seconds(const std::function<void()>& body)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -76,9 +77,8 @@ QString withLineFeeds(QString text)
 
 bool mayChangeQuoting(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c == u'\'' || c == u'"' || c == u'/' || c == u'*';
-    });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c == u'\'' || c == u'"' || c == u'/' || c == u'*'; });
 }
 
 // The span where two texts differ: [prefix, size - suffix) of each.
@@ -105,8 +105,7 @@ class ScriptEditor::Writer {
 public:
     enum class Mode { JoinUsersStep, OutsideHistory, DryRun };
 
-    Writer(QTextDocument* document, Mode mode)
-        : document_(document), cursor_(document), mode_(mode)
+    Writer(QTextDocument* document, Mode mode) : document_(document), cursor_(document), mode_(mode)
     {
     }
     ~Writer()
@@ -150,11 +149,54 @@ private:
     bool restoreUndo_ = false;
 };
 
+// What the editor needs of its widget, which QTextEdit and QPlainTextEdit both have under the same
+// names.
+class ScriptEditor::Surface {
+public:
+    virtual ~Surface() = default;
+    virtual QTextDocument* document() const = 0;
+    virtual QTextCursor textCursor() const = 0;
+    virtual void setTextCursor(const QTextCursor& cursor) = 0;
+    virtual QTextCharFormat currentCharFormat() const = 0;
+    virtual void setCurrentCharFormat(const QTextCharFormat& format) = 0;
+    virtual bool isReadOnly() const = 0;
+    virtual void setPlainText(const QString& text) = 0;
+};
+
+template <class Edit> class ScriptEditor::SurfaceOf final : public ScriptEditor::Surface {
+public:
+    explicit SurfaceOf(Edit* edit) : edit_(edit) {}
+    QTextDocument* document() const override { return edit_->document(); }
+    QTextCursor textCursor() const override { return edit_->textCursor(); }
+    void setTextCursor(const QTextCursor& cursor) override { edit_->setTextCursor(cursor); }
+    QTextCharFormat currentCharFormat() const override { return edit_->currentCharFormat(); }
+    void setCurrentCharFormat(const QTextCharFormat& format) override
+    {
+        edit_->setCurrentCharFormat(format);
+    }
+    bool isReadOnly() const override { return edit_->isReadOnly(); }
+    void setPlainText(const QString& text) override { edit_->setPlainText(text); }
+
+private:
+    Edit* edit_;
+};
+
 ScriptEditor::ScriptEditor(QTextEdit* edit)
-    : QObject(edit), edit_(edit), document_(edit->document())
+    : ScriptEditor(edit, std::make_unique<SurfaceOf<QTextEdit>>(edit))
 {
-    edit_->setAcceptRichText(false);
-    edit_->installEventFilter(this);
+    edit->setAcceptRichText(false);
+}
+
+ScriptEditor::ScriptEditor(QPlainTextEdit* edit)
+    : ScriptEditor(edit, std::make_unique<SurfaceOf<QPlainTextEdit>>(edit))
+{
+}
+
+ScriptEditor::ScriptEditor(QWidget* widget, std::unique_ptr<Surface> surface)
+    : QObject(widget), widget_(widget), surface_(std::move(surface)),
+      document_(surface_->document())
+{
+    widget_->installEventFilter(this);
     connect(document_, &QTextDocument::contentsChange, this, &ScriptEditor::contentsChange);
     connect(document_, &QTextDocument::contentsChanged, this, &ScriptEditor::contentsChanged);
     connect(document_, &QTextDocument::undoCommandAdded, this, [this] {
@@ -178,7 +220,7 @@ QString ScriptEditor::text() const
 
 int ScriptEditor::selStart() const
 {
-    const QTextCursor cursor = edit_->textCursor();
+    const QTextCursor cursor = surface_->textCursor();
     return cursor.position() + cursor.blockNumber();
 }
 
@@ -193,31 +235,32 @@ void ScriptEditor::setText(const QString& text)
 {
     if (ownEdits_ > 0)
         return;
-    const QScopedValueRollback<int> own(ownEdits_, ownEdits_ + 1);
-    pending_ = {};
-    syncOption();
-    std::optional<BusyPointer> busy;
-    if (text.size() > kLongRebuildCharacters)
-        busy.emplace();
+    {
+        const QScopedValueRollback<int> own(ownEdits_, ownEdits_ + 1);
+        pending_ = {};
+        syncOption();
+        std::optional<BusyPointer> busy;
+        if (text.size() > kLongRebuildCharacters)
+            busy.emplace();
 
-    const bool undo = document_->isUndoRedoEnabled();
-    document_->setUndoRedoEnabled(false);
-    edit_->setPlainText(withLineFeeds(text));
-    document_->setUndoRedoEnabled(undo);
-    apply(colouring_.setText(text, 0), false);
-    busy.reset();
+        const bool undo = document_->isUndoRedoEnabled();
+        document_->setUndoRedoEnabled(false);
+        surface_->setPlainText(withLineFeeds(text));
+        document_->setUndoRedoEnabled(undo);
+        apply(colouring_.setText(text, 0), false);
+    }
     emit rebuilt();
 }
 
 bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != edit_ || dispatching_)
+    if (watched != widget_ || dispatching_)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress)
         return keyPress(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::InputMethod &&
         !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty() &&
-        !edit_->isReadOnly()) {
+        !surface_->isReadOnly()) {
         dispatchAsOneEdit(event);
         return true;
     }
@@ -226,7 +269,7 @@ bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)
 
 bool ScriptEditor::keyPress(QKeyEvent* event)
 {
-    if (edit_->isReadOnly())
+    if (surface_->isReadOnly())
         return false;
     const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                        !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
@@ -267,7 +310,7 @@ bool ScriptEditor::editsWithoutText(const QKeyEvent& event) const
         return document_->isUndoAvailable();
     if (event.matches(QKeySequence::Redo))
         return document_->isRedoAvailable();
-    const QTextCursor cursor = edit_->textCursor();
+    const QTextCursor cursor = surface_->textCursor();
     if (event.key() == Qt::Key_Backspace)
         return cursor.hasSelection() || !cursor.atStart();
     if (event.key() == Qt::Key_Delete)
@@ -284,7 +327,7 @@ void ScriptEditor::dispatchAsOneEdit(QEvent* event)
     block.beginEditBlock();
     {
         const QScopedValueRollback<bool> dispatching(dispatching_, true);
-        QCoreApplication::sendEvent(edit_, event);
+        QCoreApplication::sendEvent(widget_, event);
     }
     block.endEditBlock();
 }
@@ -295,9 +338,8 @@ void ScriptEditor::contentsChange(int position, int removed, int added)
         return;
     // Qt counts the closing paragraph mark of the document in some changes of the whole text.
     const int length = documentLength();
-    const int lengthBefore = pending_.any
-                                 ? colouring_.length() - pending_.removed + pending_.added
-                                 : colouring_.length();
+    const int lengthBefore = pending_.any ? colouring_.length() - pending_.removed + pending_.added
+                                          : colouring_.length();
     if (position + added > length) {
         const int excess = position + added - length;
         added -= excess;
@@ -399,6 +441,14 @@ bool ScriptEditor::rebuildIsLong(const PendingChange& change) const
 
 void ScriptEditor::rebuildNow()
 {
+    // Signalled once the rebuild is done, so that a listener's own change is seen as one.
+    if (runRebuild())
+        emit userEdited();
+    emit rebuilt();
+}
+
+bool ScriptEditor::runRebuild()
+{
     const QScopedValueRollback<int> own(ownEdits_, ownEdits_ + 1);
     const PendingChange change = takePendingChange();
     const Step step = change.any ? historyStep() : Step::Edit;
@@ -421,8 +471,7 @@ void ScriptEditor::rebuildNow()
         // (an edit that other code made outside an edit block, whose undo step nothing can
         // join), and the edit goes with it.
         for (int extra = 0; extra < kMaxExtraSteps && wouldWrite(changes); ++extra) {
-            if (step == Step::Undo ? !document_->isUndoAvailable()
-                                   : !document_->isRedoAvailable())
+            if (step == Step::Undo ? !document_->isUndoAvailable() : !document_->isRedoAvailable())
                 break;
             if (step == Step::Undo)
                 document_->undo();
@@ -434,10 +483,7 @@ void ScriptEditor::rebuildNow()
     if (!busy && changes.addedLines > kLongRebuildLines)
         busy.emplace();
     apply(changes, change.any && change.byUser && !switched);
-    busy.reset();
-    if (change.any && change.byUser)
-        emit userEdited();
-    emit rebuilt();
+    return change.any && change.byUser;
 }
 
 bool ScriptEditor::wouldWrite(const ScriptColouring::Changes& changes)
@@ -454,18 +500,18 @@ void ScriptEditor::apply(const ScriptColouring::Changes& changes, bool joinUsers
 {
     {
         const ScriptColouring::Changes lines = linesToWrite(changes);
-        Writer writer(document_, joinUsersStep ? Writer::Mode::JoinUsersStep
-                                               : Writer::Mode::OutsideHistory);
+        Writer writer(document_,
+                      joinUsersStep ? Writer::Mode::JoinUsersStep : Writer::Mode::OutsideHistory);
         applyText(lines, writer);
         applyColours(lines, writer);
     }
     placeCaret(changes.caretPosition);
     // What is typed next shows in the default colour until its own rebuild colours it, so that
     // typing behind a keyword needs no rewriting of its colour.
-    if (colourOf(edit_->currentCharFormat()) != kColourDefault)
-        edit_->setCurrentCharFormat(QTextCharFormat());
-    if (edit_->isVisible() && !edit_->hasFocus())
-        edit_->setFocus(Qt::OtherFocusReason);
+    if (colourOf(surface_->currentCharFormat()) != kColourDefault)
+        surface_->setCurrentCharFormat(QTextCharFormat());
+    if (widget_->isVisible() && !widget_->hasFocus())
+        widget_->setFocus(Qt::OtherFocusReason);
     rememberHistory();
 }
 
@@ -573,12 +619,12 @@ void ScriptEditor::applyColours(const ScriptColouring::Changes& lines, Writer& w
 
 void ScriptEditor::placeCaret(int position)
 {
-    QTextCursor caret = edit_->textCursor();
+    QTextCursor caret = surface_->textCursor();
     position = std::clamp(position, 0, documentLength());
     if (caret.position() == position && !caret.hasSelection())
         return;
     caret.setPosition(position);
-    edit_->setTextCursor(caret);
+    surface_->setTextCursor(caret);
 }
 
 void ScriptEditor::syncOption()
@@ -589,7 +635,7 @@ void ScriptEditor::syncOption()
 int ScriptEditor::caretPosition() const
 {
     // SelStart of a selection is where it begins.
-    return std::clamp(edit_->textCursor().selectionStart(), 0, documentLength());
+    return std::clamp(surface_->textCursor().selectionStart(), 0, documentLength());
 }
 
 int ScriptEditor::documentLength() const

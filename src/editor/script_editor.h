@@ -5,15 +5,22 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QEvent;
 class QKeyEvent;
+class QPlainTextEdit;
 class QTextDocument;
 class QTextEdit;
+class QWidget;
 
 // Keeps a script editor's document rebuilt: keywords upper-cased and coloured, Enter turned into a
 // line break where the caret was, an empty script filled with empty lines. It attaches to an
-// existing QTextEdit, which owns it, and rebuilds after every change of its text, touching only
-// the lines that changed.
+// existing QTextEdit or QPlainTextEdit, which owns it, and rebuilds after every change of its
+// text, touching only the lines that changed.
+//
+// Both widgets show the same. A QTextEdit lays out every line below an edited one again on each
+// change, so its keystrokes grow slower with the length of the script; a QPlainTextEdit's do not.
 //
 // Every change of the text that this object did not make itself counts as the user's: typing,
 // pasting, cutting, deleting, undo and redo, and any change other code makes through the QTextEdit
@@ -30,11 +37,12 @@ public:
     // Rich text pasted into the editor arrives as plain text: the editor keeps no formatting of
     // its own.
     explicit ScriptEditor(QTextEdit* edit);
+    explicit ScriptEditor(QPlainTextEdit* edit);
     ~ScriptEditor() override;
     ScriptEditor(const ScriptEditor&) = delete;
     ScriptEditor& operator=(const ScriptEditor&) = delete;
 
-    QTextEdit* edit() const { return edit_; }
+    QWidget* widget() const { return widget_; }
 
     // Recolours from the current text with the caret where it is now (an option may have changed,
     // the window was activated): the caret stays there with nothing selected and the editor gets
@@ -66,6 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class Surface;
+    template <class Edit> class SurfaceOf;
     class Writer;
     // A change of the document not yet handed to the engine: characters [from, from + removed)
     // of the engine's text became characters [from, from + added) of the document.
@@ -84,6 +94,8 @@ private:
     bool editsWithoutText(const QKeyEvent& event) const;
     void dispatchAsOneEdit(QEvent* event);
     void rebuildNow();
+    // The rebuild itself; true when it followed an edit of the user's.
+    bool runRebuild();
     PendingChange takePendingChange();
     PendingChange differences() const;
     Step historyStep() const;
@@ -100,7 +112,10 @@ private:
     int documentLength() const;
     QString documentText(int from, int count) const;
 
-    QTextEdit* edit_ = nullptr;
+    ScriptEditor(QWidget* widget, std::unique_ptr<Surface> surface);
+
+    QWidget* widget_ = nullptr;
+    std::unique_ptr<Surface> surface_;
     QTextDocument* document_ = nullptr;
     ScriptColouring colouring_;
     PendingChange pending_;

@@ -2,10 +2,10 @@
 #include "query/frm_query.h"
 #include "query/statement_batch.h"
 
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextCursor>
-#include <QTextEdit>
 
 void frmQuery::Run_Queries()
 {

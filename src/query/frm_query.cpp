@@ -3,6 +3,7 @@
 #include "dbaccess/app_error.h"
 #include "dbaccess/report_error.h"
 #include "editor/query_layout.h"
+#include "editor/script_editor.h"
 #include "platform/application.h"
 #include "platform/busy_pointer.h"
 #include "platform/platform.h"
@@ -29,7 +30,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <limits>
@@ -162,12 +162,20 @@ void frmQuery::buildControls()
     // The editor pane.
     picPanelTopRight_ = new QWidget(this);
     picPanelTopRight_->setObjectName(QStringLiteral("picPanelTopRight"));
-    txtSQL_ = new QTextEdit(picPanelTopRight_);
+    // A plain-text editor: the colouring lays its own formats on it, and unlike a rich-text box
+    // it does not lay out every line below an edit again on each keystroke.
+    txtSQL_ = new QPlainTextEdit(picPanelTopRight_);
     txtSQL_->setObjectName(QStringLiteral("txtSQL"));
     txtSQL_->setAccessibleName(tr("Query"));
-    txtSQL_->setAcceptRichText(false);
-    txtSQL_->setLineWrapMode(QTextEdit::NoWrap);
+    txtSQL_->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtSQL_->setFont(courierNew());
+    scriptEditor_ = new tsn::ScriptEditor(txtSQL_);
+    // Only the user's own edits count as changes; the colouring's rebuilds and the program's
+    // assignments do not.
+    connect(scriptEditor_, &tsn::ScriptEditor::userEdited, this, [this] {
+        if (programEdits_ == 0)
+            unSavedChanges_ = true;
+    });
 
     // The results pane. The tab bar takes the band below the views where its tabs show.
     picPanelBottomRight_ = new QWidget(this);
@@ -248,7 +256,6 @@ void frmQuery::buildControls()
              grdEP_, txtResults_, txtMessage_, lvwStats_, tabStrip1_})
         control->installEventFilter(this);
 
-    connect(txtSQL_, &QTextEdit::textChanged, this, &frmQuery::scriptChanged);
     connect(txtMaxRecords_, &QLineEdit::textChanged, this, &frmQuery::txtMaxRecords_Change);
     connect(chkShowResults_, &QCheckBox::clicked, this, &frmQuery::chkShowResults_Click);
     connect(chkShowPlan_, &QCheckBox::clicked, this, &frmQuery::chkShowPlan_Click);
@@ -395,18 +402,13 @@ void frmQuery::txtMaxRecords_Change()
 
 QString frmQuery::scriptText() const
 {
-    QString text = txtSQL_->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
+    return scriptEditor_->text();
 }
 
 void frmQuery::setScriptText(const QString& text)
 {
     const ProgramEdit byProgram(*this);
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    txtSQL_->setPlainText(plain);
+    scriptEditor_->setText(text);
 }
 
 void frmQuery::Clear_Window()
@@ -418,13 +420,6 @@ void frmQuery::Clear_Window()
     unSavedChanges_ = true;
 }
 
-void frmQuery::scriptChanged()
-{
-    if (programEdits_ == 0)
-        unSavedChanges_ = true;
-    txtSQL_Change();
-}
-
 void frmQuery::txtSQL_Change()
 {
     // Whatever the rebuild does to the document is the program's edit, and the change it causes
@@ -433,7 +428,7 @@ void frmQuery::txtSQL_Change()
         return;
     const QScopedValueRollback<bool> running(inChange_, true);
     const ProgramEdit rebuild(*this);
-    // The keyword colouring's rebuild of the document goes here.
+    scriptEditor_->rebuild();
 }
 
 void frmQuery::Reset()

@@ -15,11 +15,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStatusBar;
 class QTabBar;
-class QTextEdit;
 class QTreeWidget;
 
 namespace tsn {
 class QueryHost;
+class ScriptEditor;
 class FlexGrid;
 class Recordset;
 class cString;
@@ -135,7 +135,7 @@ public:
     float layoutHeight() const;
 
     // The controls, by the names they also carry as objectName.
-    QTextEdit* txtSQL() const { return txtSQL_; }
+    QPlainTextEdit* txtSQL() const { return txtSQL_; }
     QComboBox* cboResults() const { return cboResults_; }
     QCheckBox* chkShowResults() const { return chkShowResults_; }
     QCheckBox* chkShowPlan() const { return chkShowPlan_; }
@@ -182,7 +182,6 @@ private:
     void splitterMouseDown();
     void splitterMouseMove(int pointerYPixels);
     void splitterMouseUp();
-    void scriptChanged();
     void syncTabs(const QStringList& keys, const QString& selected);
     void Form_Unload();
 
@@ -225,7 +224,8 @@ private:
     tsn::querylayout::Rect splitter_;
     tsn::querylayout::Rect dragBar_;
 
-    QTextEdit* txtSQL_ = nullptr;
+    QPlainTextEdit* txtSQL_ = nullptr;
+    tsn::ScriptEditor* scriptEditor_ = nullptr;
     QComboBox* cboResults_ = nullptr;
     QCheckBox* chkShowResults_ = nullptr;
     QCheckBox* chkShowPlan_ = nullptr;

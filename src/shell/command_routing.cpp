@@ -50,10 +50,18 @@ struct TextControl {
     {
         if (readOnly())
             return;
+        // One edit block, as typing makes: undo takes it back whole and the caret stays after it.
+        auto insert = [&text](auto* edit) {
+            QTextCursor cursor = edit->textCursor();
+            cursor.beginEditBlock();
+            cursor.insertText(text);
+            cursor.endEditBlock();
+            edit->setTextCursor(cursor);
+        };
         if (rich)
-            rich->textCursor().insertText(text);
+            insert(rich);
         else if (plain)
-            plain->textCursor().insertText(text);
+            insert(plain);
         else
             line->insert(text);
     }

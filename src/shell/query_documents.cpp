@@ -19,7 +19,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTextEdit>
 
 using namespace tsn;
 
@@ -173,10 +172,8 @@ void MDIMain::Print_Query()
     QWidget* focused = query->focusWidget();
     QTextDocument* document = nullptr;
     QTextCursor cursor;
-    if (focused == query->txtSQL()) {
-        document = query->txtSQL()->document();
-        cursor = query->txtSQL()->textCursor();
-    } else if (focused == query->txtResults() || focused == query->txtMessage()) {
+    if (focused == query->txtSQL() || focused == query->txtResults() ||
+        focused == query->txtMessage()) {
         auto* box = static_cast<QPlainTextEdit*>(focused);
         document = box->document();
         cursor = box->textCursor();

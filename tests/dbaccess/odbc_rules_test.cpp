@@ -273,38 +273,7 @@ TEST(Dialects, TheServerNameChoosesTheDialect)
 
 TEST(Dialects, OracleSendsTheProgramsOwnTextsToTheLetter)
 {
-    const char* const pieces[] = {
-        " statement_id    varchar2(30),",
-        " timestamp       date,",
-        " remarks         varchar2(80),",
-        " operation       varchar2(30),",
-        " options         varchar2(30),",
-        " object_node     varchar2(128),",
-        " object_owner    varchar2(30),",
-        " object_name     varchar2(30),",
-        " object_instance numeric,",
-        " object_type     varchar2(30),",
-        " optimizer       varchar2(255),",
-        " search_columns  number,",
-        " id      numeric,",
-        " parent_id   numeric,",
-        " position    numeric,",
-        " cost        numeric,",
-        " cardinality numeric,",
-        " bytes       numeric,",
-        " other_tag       varchar2(255),",
-        " partition_start varchar2(255),",
-        " partition_stop  varchar2(255),",
-        " partition_id    numeric,",
-        " other       long,",
-        " distribution    varchar2(30))",
-    };
-    std::string plan = "CREATE TABLE PLAN_TABLE (";
-    for (const char* piece : pieces)
-        plan += piece;
-    ASSERT_TRUE(oracleDialect().planTableStatement().has_value());
-    EXPECT_EQ(oracleDialect().planTableStatement()->toStdString(), plan);
-
+    // The plan table's statement is compared piece by piece with the plan tests.
     EXPECT_EQ(oracleDialect().sessionsQuery().toStdString(),
               std::string("select a.spid pid, b.sid sid, b.serial# ser#, b.machine box, "
                           "b.username username,") +

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -65,11 +66,64 @@ int tableColour(const QTextCharFormat& format)
     return -1;
 }
 
-Shown shownBy(const QTextEdit& edit)
+// The script editor's widget, a QTextEdit or a QPlainTextEdit: the calls the tests make, which
+// both have under the same names.
+class Edit {
+    template <class F> auto call(F f) const
+    {
+        if (auto* rich = qobject_cast<QTextEdit*>(widget_))
+            return f(rich);
+        return f(static_cast<QPlainTextEdit*>(widget_));
+    }
+
+public:
+    explicit Edit(QWidget* widget) : widget_(widget) {}
+    operator QWidget*() const { return widget_; }
+    const Edit* operator->() const { return this; }
+
+    QTextDocument* document() const
+    {
+        return call([](auto* e) { return e->document(); });
+    }
+    QTextCursor textCursor() const
+    {
+        return call([](auto* e) { return e->textCursor(); });
+    }
+    void setTextCursor(const QTextCursor& c) const
+    {
+        call([&](auto* e) { e->setTextCursor(c); });
+    }
+    void moveCursor(QTextCursor::MoveOperation to) const
+    {
+        call([&](auto* e) { e->moveCursor(to); });
+    }
+    void insertPlainText(const QString& t) const
+    {
+        call([&](auto* e) { e->insertPlainText(t); });
+    }
+    void setPlainText(const QString& t) const
+    {
+        call([&](auto* e) { e->setPlainText(t); });
+    }
+    void clear() const
+    {
+        call([](auto* e) { e->clear(); });
+    }
+    void redo() const
+    {
+        call([](auto* e) { e->redo(); });
+    }
+    bool hasFocus() const { return widget_->hasFocus(); }
+
+private:
+    QWidget* widget_;
+};
+
+Shown shownBy(const Edit& edit)
 {
     Shown shown;
-    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
-        if (block != edit.document()->begin())
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        if (block != edit->document()->begin())
             shown.text.append(QStringLiteral("\r\n"));
         const int lineStart = int(shown.text.size());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -86,7 +140,7 @@ Shown shownBy(const QTextEdit& edit)
         }
         shown.text.append(block.text());
     }
-    const QTextCursor cursor = edit.textCursor();
+    const QTextCursor cursor = edit->textCursor();
     shown.selStart = cursor.position() + cursor.blockNumber();
     shown.selection = cursor.hasSelection();
     return shown;
@@ -131,7 +185,15 @@ void type(QWidget* widget, const QString& keys)
     }
 }
 
-class ScriptEditorTest : public ::testing::Test {
+// Every test runs on both widgets the editor attaches to.
+enum class Widget { RichText, PlainText };
+
+void PrintTo(Widget widget, std::ostream* out)
+{
+    *out << (widget == Widget::RichText ? "QTextEdit" : "QPlainTextEdit");
+}
+
+class ScriptEditorTest : public ::testing::TestWithParam<Widget> {
 protected:
     void SetUp() override
     {
@@ -139,13 +201,21 @@ protected:
         setColourCoding(true);
         window_ = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window_.get());
-        auto* edit = new QTextEdit(window_.get());
+        QWidget* edit = nullptr;
+        if (GetParam() == Widget::RichText) {
+            auto* rich = new QTextEdit(window_.get());
+            editor_ = new ScriptEditor(rich);
+            edit = rich;
+        } else {
+            auto* plain = new QPlainTextEdit(window_.get());
+            editor_ = new ScriptEditor(plain);
+            edit = plain;
+        }
         edit->setObjectName(QStringLiteral("txtSQL"));
         layout->addWidget(edit);
         auto* other = new QLineEdit(window_.get());
         other->setObjectName(QStringLiteral("txtOther"));
         layout->addWidget(other);
-        editor_ = new ScriptEditor(edit);
         window_->show();
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
@@ -160,9 +230,9 @@ protected:
 
     static void setColourCoding(bool on) { modFunctions::Options().ColourCodeScript = on ? 1 : 0; }
 
-    QTextEdit* edit() const { return window_->findChild<QTextEdit*>(QStringLiteral("txtSQL")); }
+    Edit edit() const { return Edit(window_->findChild<QWidget*>(QStringLiteral("txtSQL"))); }
     QLineEdit* other() const { return window_->findChild<QLineEdit*>(QStringLiteral("txtOther")); }
-    Shown shown() const { return shownBy(*edit()); }
+    Shown shown() const { return shownBy(edit()); }
 
     // The caret at document position `position`, selecting back to `anchor` when given.
     void select(int position, int anchor = -1)
@@ -180,7 +250,7 @@ protected:
     std::int16_t savedOption_ = 0;
 };
 
-TEST_F(ScriptEditorTest, TypingColoursAndUpperCasesKeywordsAsTheSpaceIsTyped)
+TEST_P(ScriptEditorTest, TypingColoursAndUpperCasesKeywordsAsTheSpaceIsTyped)
 {
     type(edit(), QStringLiteral("select"));
     EXPECT_EQ(shown().text, QStringLiteral("select")); // no space yet: plain, as typed
@@ -200,7 +270,7 @@ TEST_F(ScriptEditorTest, TypingColoursAndUpperCasesKeywordsAsTheSpaceIsTyped)
     EXPECT_TRUE(edit()->hasFocus());
 }
 
-TEST_F(ScriptEditorTest, TypedKeysFollowTheKeyFilterAndTheRebuild)
+TEST_P(ScriptEditorTest, TypedKeysFollowTheKeyFilterAndTheRebuild)
 {
     struct Case {
         const char* name;
@@ -215,16 +285,16 @@ TEST_F(ScriptEditorTest, TypedKeysFollowTheKeyFilterAndTheRebuild)
          QStringLiteral("\r"), QStringLiteral("SELECT x\r\n FROM t"), 10},
         {"Enter on a line above others", QStringLiteral("ab\r\ncd"), 1, QStringLiteral("\r"),
          QStringLiteral("a\r\nb\r\ncd"), 3},
-        {"Enter at the end of the last line", QStringLiteral("select x"), 8,
-         QStringLiteral("\r"), QStringLiteral("SELECT x\r\n"), 10},
-        {"Enter then typing on the new line", QStringLiteral("a"), 1,
-         QStringLiteral("\rfrom t"), QStringLiteral("a\r\nFROM t"), 9},
+        {"Enter at the end of the last line", QStringLiteral("select x"), 8, QStringLiteral("\r"),
+         QStringLiteral("SELECT x\r\n"), 10},
+        {"Enter then typing on the new line", QStringLiteral("a"), 1, QStringLiteral("\rfrom t"),
+         QStringLiteral("a\r\nFROM t"), 9},
         {"a typed ~ stays, also with Enter after it", QStringLiteral("a"), 1,
          QStringLiteral("~b\r"), QStringLiteral("a~b\r\n"), 5},
-        {"backslash and left brace are not typed", QStringLiteral("ab"), 1,
-         QStringLiteral("\\{"), QStringLiteral("ab"), 1},
-        {"the right brace is", QStringLiteral("ab"), 1, QStringLiteral("}"),
-         QStringLiteral("a}b"), 2},
+        {"backslash and left brace are not typed", QStringLiteral("ab"), 1, QStringLiteral("\\{"),
+         QStringLiteral("ab"), 1},
+        {"the right brace is", QStringLiteral("ab"), 1, QStringLiteral("}"), QStringLiteral("a}b"),
+         2},
         {"a literal stays as typed", QStringLiteral("."), 0,
          QStringLiteral("where s = 'for sale' "), QStringLiteral("WHERE s = 'for sale' ."), 21},
         {"a keyword at the end of a line stays plain", QStringLiteral("."), 0,
@@ -233,8 +303,8 @@ TEST_F(ScriptEditorTest, TypedKeysFollowTheKeyFilterAndTheRebuild)
          QStringLiteral("\b"), QStringLiteral("SELECTx"), 6},
         {"a character beyond 7 bits", QStringLiteral("t"), 1, QString::fromUtf8("\xc3\xa9 or "),
          QString::fromUtf8("t\xc3\xa9 OR "), 6},
-        {"deleting everything gives the empty lines", QStringLiteral("x"), 1,
-         QStringLiteral("\b"), QStringLiteral("\r\n").repeated(kEmptyScriptLines), 0},
+        {"deleting everything gives the empty lines", QStringLiteral("x"), 1, QStringLiteral("\b"),
+         QStringLiteral("\r\n").repeated(kEmptyScriptLines), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,7 +325,7 @@ TEST_F(ScriptEditorTest, TypedKeysFollowTheKeyFilterAndTheRebuild)
     EXPECT_EQ(shown().runs, (std::vector<ColourRun>{{0, 6, 2}, {8, 1, 1}}));
 }
 
-TEST_F(ScriptEditorTest, SetTextRebuildsWithTheCaretAtTheStart)
+TEST_P(ScriptEditorTest, SetTextRebuildsWithTheCaretAtTheStart)
 {
     struct Case {
         QString text;
@@ -284,7 +354,7 @@ TEST_F(ScriptEditorTest, SetTextRebuildsWithTheCaretAtTheStart)
     }
 }
 
-TEST_F(ScriptEditorTest, UndoTakesBackTheUsersEditsNeverARebuildAlone)
+TEST_P(ScriptEditorTest, UndoTakesBackTheUsersEditsNeverARebuildAlone)
 {
     editor_->setText(QStringLiteral("\r\nwhere x = 1"));
     const Shown start = shown();
@@ -324,25 +394,25 @@ TEST_F(ScriptEditorTest, UndoTakesBackTheUsersEditsNeverARebuildAlone)
 
 // Qt gives these edits an undo step that nothing can join, so their rebuild is a step of its own:
 // one undo and one redo still take both.
-TEST_F(ScriptEditorTest, UndoTakesOtherCodesEditWithItsRebuild)
+TEST_P(ScriptEditorTest, UndoTakesOtherCodesEditWithItsRebuild)
 {
     struct Case {
         const char* name;
-        std::function<void(QTextEdit*)> edit;
+        std::function<void(Edit)> edit;
         QString after;
     };
     const Case cases[] = {
         {"a cursor's insert",
-         [](QTextEdit* e) {
+         [](Edit e) {
              QTextCursor cursor = e->textCursor();
              cursor.movePosition(QTextCursor::End);
              cursor.insertText(QStringLiteral(" and b "));
          },
          QStringLiteral("a = 1 AND b ")},
-        {"insertPlainText", [](QTextEdit* e) { e->insertPlainText(QStringLiteral("select ")); },
+        {"insertPlainText", [](Edit e) { e->insertPlainText(QStringLiteral("select ")); },
          QStringLiteral("SELECT a = 1")},
         {"a cursor's deletion",
-         [](QTextEdit* e) {
+         [](Edit e) {
              QTextCursor cursor(e->document());
              cursor.setPosition(2);
              cursor.deleteChar();
@@ -369,7 +439,7 @@ TEST_F(ScriptEditorTest, UndoTakesOtherCodesEditWithItsRebuild)
     }
 }
 
-TEST_F(ScriptEditorTest, PasteAndCutAreEditsLikeTyping)
+TEST_P(ScriptEditorTest, PasteAndCutAreEditsLikeTyping)
 {
     const QString pasted = QString::fromUtf8("select '\\{\xc3\xa9}' from t\nwhere a = \"b\\\"");
     QApplication::clipboard()->setText(pasted);
@@ -394,27 +464,26 @@ TEST_F(ScriptEditorTest, PasteAndCutAreEditsLikeTyping)
     EXPECT_EQ(edited.count(), 2);
 }
 
-TEST_F(ScriptEditorTest, OtherCodeChangingTheDocumentIsRebuiltToo)
+TEST_P(ScriptEditorTest, OtherCodeChangingTheDocumentIsRebuiltToo)
 {
     struct Case {
         const char* name;
-        std::function<void(QTextEdit*)> change;
+        std::function<void(Edit)> change;
         QString text;
     };
     const Case cases[] = {
-        {"setPlainText", [](QTextEdit* e) { e->setPlainText(QStringLiteral("select 'a\n b' x")); },
+        {"setPlainText", [](Edit e) { e->setPlainText(QStringLiteral("select 'a\n b' x")); },
          QStringLiteral("SELECT 'a\r\n b' x")},
-        {"clear", [](QTextEdit* e) { e->clear(); },
-         QStringLiteral("\r\n").repeated(kEmptyScriptLines)},
+        {"clear", [](Edit e) { e->clear(); }, QStringLiteral("\r\n").repeated(kEmptyScriptLines)},
         {"a cursor of its own",
-         [](QTextEdit* e) {
+         [](Edit e) {
              QTextCursor cursor(e->document());
              cursor.movePosition(QTextCursor::End);
              cursor.insertText(QStringLiteral("\nor b "));
          },
          QStringLiteral("FROM t\r\nOR b ")},
         {"rich text with its own colours",
-         [](QTextEdit* e) {
+         [](Edit e) {
              QTextCursor cursor(e->document());
              QTextCharFormat red;
              red.setForeground(Qt::red);
@@ -442,7 +511,7 @@ TEST_F(ScriptEditorTest, OtherCodeChangingTheDocumentIsRebuiltToo)
     }
 }
 
-TEST_F(ScriptEditorTest, TheOptionIsReadAtEveryRebuild)
+TEST_P(ScriptEditorTest, TheOptionIsReadAtEveryRebuild)
 {
     editor_->setText(QStringLiteral("select x from t"));
     ASSERT_FALSE(shown().runs.empty());
@@ -481,7 +550,7 @@ TEST_F(ScriptEditorTest, TheOptionIsReadAtEveryRebuild)
     EXPECT_EQ(shown().runs, coloured.runs);
 }
 
-TEST_F(ScriptEditorTest, RebuildKeepsTheCaretClearsTheSelectionAndTakesTheFocus)
+TEST_P(ScriptEditorTest, RebuildKeepsTheCaretClearsTheSelectionAndTakesTheFocus)
 {
     editor_->setText(QStringLiteral("select x\r\nfrom t"));
     select(12, 3);
@@ -499,7 +568,7 @@ TEST_F(ScriptEditorTest, RebuildKeepsTheCaretClearsTheSelectionAndTakesTheFocus)
     EXPECT_EQ(shown().selStart, 16);
 }
 
-TEST_F(ScriptEditorTest, EachChangeRebuildsOnceAndOnlyTheUsersAreReported)
+TEST_P(ScriptEditorTest, EachChangeRebuildsOnceAndOnlyTheUsersAreReported)
 {
     QSignalSpy rebuilt(editor_, &ScriptEditor::rebuilt);
     QSignalSpy edited(editor_, &ScriptEditor::userEdited);
@@ -541,9 +610,23 @@ TEST_F(ScriptEditorTest, EachChangeRebuildsOnceAndOnlyTheUsersAreReported)
         EXPECT_EQ(rebuilt.count(), c.rebuilds);
     }
 
+    // A listener's own edit, made when told of the user's, is rebuilt as an edit of its own.
+    editor_->setText(QStringLiteral("x"));
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(editor_, &ScriptEditor::userEdited, editor_, [this, once] {
+        QObject::disconnect(*once);
+        QTextCursor cursor(edit()->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral(" from t"));
+    });
+    type(edit(), QStringLiteral("y"));
+    EXPECT_EQ(shown().text, QStringLiteral("yx FROM t"));
+    EXPECT_EQ(shown().runs, fullRebuild(shown().text, 0, false, true).runs);
+
     // A change handler that calls rebuild() on every change of the text, as the query window's
     // does, adds one rebuild per change and no more: what a rebuild writes starts none.
-    QObject::connect(edit(), &QTextEdit::textChanged, editor_, &ScriptEditor::rebuild);
+    QObject::connect(edit()->document(), &QTextDocument::contentsChanged, editor_,
+                     &ScriptEditor::rebuild);
     select(0);
     rebuilt.clear();
     edited.clear();
@@ -553,7 +636,7 @@ TEST_F(ScriptEditorTest, EachChangeRebuildsOnceAndOnlyTheUsersAreReported)
     EXPECT_TRUE(shown().text.startsWith(QStringLiteral("AND ")));
 }
 
-TEST_F(ScriptEditorTest, TheBusyPointerShowsWhileALongRebuildRuns)
+TEST_P(ScriptEditorTest, TheBusyPointerShowsWhileALongRebuildRuns)
 {
     bool busySeen = false;
     QObject::connect(edit()->document(), &QTextDocument::contentsChange, editor_,
@@ -582,11 +665,11 @@ TEST_F(ScriptEditorTest, TheBusyPointerShowsWhileALongRebuildRuns)
     EXPECT_EQ(now.runs, fullRebuild(now.text, now.selStart, false, true).runs);
 }
 
-// Random edits on the real widget, each through the keyboard, the QTextEdit or a cursor of its
-// document; after each, the widget shows what the whole rebuild of the edited text gives.
+// Random edits on the real widget, each through the keyboard, the widget's own calls or a cursor of
+// its document; after each, the widget shows what the whole rebuild of the edited text gives.
 class EditorPropertyRun {
 public:
-    EditorPropertyRun(QTextEdit* edit, ScriptEditor* editor, unsigned seed)
+    EditorPropertyRun(Edit edit, ScriptEditor* editor, unsigned seed)
         : edit_(edit), editor_(editor), random_(seed)
     {
     }
@@ -594,7 +677,7 @@ public:
     void run(int steps)
     {
         editor_->setText(pick(snippets()));
-        history_.push_back(shownBy(*edit_));
+        history_.push_back(shownBy(edit_));
         for (int step = 0; step < steps && !::testing::Test::HasFailure(); ++step) {
             SCOPED_TRACE(::testing::Message() << "step " << step);
             once();
@@ -649,7 +732,7 @@ private:
 
     void once()
     {
-        const Shown before = shownBy(*edit_);
+        const Shown before = shownBy(edit_);
         Mirror mirror;
         mirror.document.setPlainText(QString(before.text).replace(QStringLiteral("\r\n"), "\n"));
 
@@ -720,7 +803,7 @@ private:
             what = on ? "colours on" : "colours off";
             modFunctions::Options().ColourCodeScript = on ? 1 : 0;
             editor_->rebuild();
-            const Shown now = shownBy(*edit_);
+            const Shown now = shownBy(edit_);
             SCOPED_TRACE(what);
             expectShown(now, fullRebuild(before.text, selStartOf(mirror.cursor), false, on));
             remember(now);
@@ -730,7 +813,7 @@ private:
         if (!mirror.document.isUndoAvailable()) {
             // The edit changed nothing (Backspace at the start, a filtered key), so nothing was
             // rebuilt either.
-            const Shown now = shownBy(*edit_);
+            const Shown now = shownBy(edit_);
             EXPECT_EQ(now.text, before.text);
             EXPECT_EQ(now.runs, before.runs);
             return;
@@ -738,12 +821,12 @@ private:
         if (length() > 3000) {
             editor_->setText(pick(snippets()));
             history_.clear();
-            remember(shownBy(*edit_));
+            remember(shownBy(edit_));
             return;
         }
         const QString edited =
             mirror.document.toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-        const Shown now = shownBy(*edit_);
+        const Shown now = shownBy(edit_);
         expectShown(now, fullRebuild(edited, selStartOf(mirror.cursor), mirror.pending,
                                      modFunctions::Options().ColourCodeScript == 1));
         remember(now);
@@ -754,7 +837,7 @@ private:
     void checkAgainstHistory(const std::string& what, const Shown& before)
     {
         SCOPED_TRACE(what);
-        Shown now = shownBy(*edit_);
+        Shown now = shownBy(edit_);
         // No undo or redo is spent on a rebuild alone: each brings back a change of the text.
         EXPECT_TRUE(now.text != before.text || now.runs != before.runs);
         const Shown again = fullRebuild(now.text, now.selStart, false,
@@ -774,13 +857,13 @@ private:
         history_.push_back(std::move(shown));
     }
 
-    QTextEdit* edit_;
+    Edit edit_;
     ScriptEditor* editor_;
     std::mt19937 random_;
     std::vector<Shown> history_;
 };
 
-TEST_F(ScriptEditorTest, PropertyRandomEditsShowTheWholeRebuild)
+TEST_P(ScriptEditorTest, PropertyRandomEditsShowTheWholeRebuild)
 {
     for (unsigned seed : {7u, 1234u, 99991u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
@@ -790,5 +873,11 @@ TEST_F(ScriptEditorTest, PropertyRandomEditsShowTheWholeRebuild)
             return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widgets, ScriptEditorTest,
+                         ::testing::Values(Widget::RichText, Widget::PlainText),
+                         [](const ::testing::TestParamInfo<Widget>& info) {
+                             return info.param == Widget::RichText ? "QTextEdit" : "QPlainTextEdit";
+                         });
 
 } // namespace

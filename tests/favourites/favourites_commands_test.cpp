@@ -76,6 +76,9 @@ protected:
         application::setFolderForTesting(appFolder_.path());
         ASSERT_TRUE(QDir(appFolder_.path()).mkdir(QStringLiteral("Queries")));
         modFunctions::Options() = options_file::defaults();
+        // Scripts are compared as written; the colouring (which upper-cases keywords) has its own
+        // tests.
+        modFunctions::Options().ColourCodeScript = 0;
 
         main_ = new MDIMain;
         main_->resize(1000, 700);

@@ -1,3 +1,4 @@
+#include "editor/colour_coding.h"
 #include "platform/twips.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
@@ -20,7 +21,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
-#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -34,6 +34,9 @@ using tsn::testing::ScriptedPlatform;
 using tsn::testing::whenModal;
 
 namespace {
+
+// What Clear Window leaves: the editor fills an empty script with its empty lines.
+const QString kClearedScript = QStringLiteral("\r\n").repeated(tsn::kEmptyScriptLines);
 
 // The main window as far as a query window sees it, recording what it is asked.
 class TestHost : public tsn::QueryHost {
@@ -199,7 +202,6 @@ TEST_F(QueryWindowTest, ControlsCarryTheirNamesCaptionsAndFonts)
     }
     EXPECT_EQ(captions, (QStringList{"Results", "Messages", "Statistics", "Execution Plan"}));
 
-    EXPECT_FALSE(w.txtSQL()->acceptRichText());
     for (QWidget* courier : std::initializer_list<QWidget*>{
              w.txtSQL(), w.grdResults(), w.txtResults(), w.txtMessage(), w.lvwStats()})
         EXPECT_EQ(courier->font().family(), "Courier New") << courier->objectName().toStdString();
@@ -337,7 +339,9 @@ TEST_F(QueryWindowTest, EveryUserEditIsAnUnsavedChange)
         ASSERT_FALSE(w.UnSavedChanges()) << c.what;
         c.edit(w);
         EXPECT_TRUE(w.UnSavedChanges()) << c.what;
-        EXPECT_EQ(w.scriptText(), QString::fromLatin1(c.script)) << c.what;
+        // An emptied script shows as the editor's 174 empty lines.
+        const QString expected = *c.script ? QString::fromLatin1(c.script) : kClearedScript;
+        EXPECT_EQ(w.scriptText(), expected) << c.what;
     }
 }
 
@@ -356,7 +360,7 @@ TEST_F(QueryWindowTest, CtrlF12ClearsOnlyTheScriptCtrlShiftF8ShowsTheTrace)
 
     // From whichever control has the focus.
     QTest::keyClick(w.txtMaxRecords(), Qt::Key_F12, Qt::ControlModifier);
-    EXPECT_EQ(w.scriptText(), "");
+    EXPECT_EQ(w.scriptText(), kClearedScript);
     EXPECT_EQ(w.txtMessage()->toPlainText(), "Query Complete.");
 
     QTest::keyClick(w.grdResults(), Qt::Key_F8, Qt::ControlModifier);

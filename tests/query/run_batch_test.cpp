@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextCursor>
-#include <QTextEdit>
 
 #include <map>
 

@@ -1,6 +1,6 @@
+#include "dbaccess/gateway.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
-#include "dbaccess/gateway.h"
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +30,9 @@ protected:
     void SetUp() override
     {
         modFunctions::Options() = options_file::defaults();
+        // The commands and documents are checked on the text as typed; the colouring has its own
+        // tests.
+        modFunctions::Options().ColourCodeScript = 0;
         main_ = new MDIMain;
         main_->resize(1000, 700);
         main_->show();
@@ -77,7 +79,7 @@ TEST_F(Commands, CutCopyPasteGoThroughTheClipboard)
 {
     frmQuery* query = main_->New_Query();
     query->setScriptText(QStringLiteral("select x from t"));
-    QTextEdit* editor = query->txtSQL();
+    QPlainTextEdit* editor = query->txtSQL();
     editor->setFocus();
 
     QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
@@ -177,7 +179,8 @@ TEST_F(Commands, HelpOpensTheHelpFileBelowTheApplicationFolder)
 
 TEST_F(Commands, F5InTheEditorRunsTheScript)
 {
-    tsn::testing::TempDatabase db("CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1), (2), (3);");
+    tsn::testing::TempDatabase db(
+        "CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (1), (2), (3);");
     modDatabase::Set_Connection_String(db.path(), QStringLiteral("u"), QStringLiteral("p"));
     ASSERT_TRUE(modDatabase::Open_Connection());
     frmQuery* query = main_->New_Query();

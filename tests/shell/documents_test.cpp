@@ -1,8 +1,8 @@
+#include "platform/application.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "shell/frm_save_prompt.h"
 #include "shell/frm_trace.h"
-#include "platform/application.h"
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
@@ -10,18 +10,18 @@
 #include "support/scripted_platform.h"
 
 #include <QAction>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,9 @@ protected:
     {
         // New windows take their panes from the options: those of a fresh installation.
         modFunctions::Options() = options_file::defaults();
+        // The commands and documents are checked on the text as typed; the colouring has its own
+        // tests.
+        modFunctions::Options().ColourCodeScript = 0;
         main_ = new MDIMain;
         main_->resize(1000, 700);
         main_->show();
@@ -149,6 +152,21 @@ TEST_F(Documents, NewTypeSaveCloseReopenChangeCloseWithNo)
     EXPECT_TRUE(windows().isEmpty());
 }
 
+TEST_F(Documents, TypingWithColourCodingOnUpperCasesKeywordsAndCountsAsAChange)
+{
+    modFunctions::Options().ColourCodeScript = 1;
+    frmQuery* query = main_->New_Query();
+    type(query, QStringLiteral("select x from t "));
+    EXPECT_TRUE(query->scriptText().contains(QLatin1String("SELECT x FROM t")))
+        << query->scriptText().toStdString();
+    EXPECT_TRUE(query->UnSavedChanges());
+
+    frmQuery* opened = main_->New_Query();
+    opened->setScriptText(QStringLiteral("select 1 from dual"));
+    EXPECT_FALSE(opened->UnSavedChanges())
+        << "the program's text and its rebuild are no change of the user's";
+}
+
 TEST_F(Documents, UntitledNumbersOnlyGrowAndOnlyTheFirstIsMaximised)
 {
     frmQuery* one = main_->New_Query();
@@ -242,7 +260,8 @@ TEST_F(Documents, BinaryAndLargeFilesOpenWhole)
     EXPECT_TRUE(platform_->messages.empty());
 
     const QString large = path("large.sql");
-    const QByteArray line("select empno, ename, sal from emp where deptno = 10; -- a line of a long script\r\n");
+    const QByteArray line(
+        "select empno, ename, sal from emp where deptno = 10; -- a line of a long script\r\n");
     QByteArray script;
     while (script.size() < 20 * 1024 * 1024)
         script.append(line);
@@ -341,7 +360,8 @@ TEST_F(Documents, AFavouriteAddedFromTheMenuShowsInTheTreeAndOpens)
     ASSERT_TRUE(main_->action("mnuFileAddFav")->isEnabled());
 
     whenModal(QStringLiteral("frmFavorites"), [](QWidget* w) {
-        w->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Monthly totals"));
+        w->findChild<QLineEdit*>(QStringLiteral("txtName"))
+            ->setText(QStringLiteral("Monthly totals"));
         QTest::keyClick(w, Qt::Key_Return);
     });
     main_->action("mnuFileAddFav")->trigger();

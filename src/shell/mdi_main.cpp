@@ -46,8 +46,9 @@ MDIMain::MDIMain()
     buildToolbar();
     buildStatusBar();
     buildLeftPane();
-    favourites_ = new tsn::FavouritesCommands(*this, trvQueries_, action(QStringLiteral("mnuPopup2"))->menu(),
-                                              action(QStringLiteral("mnuPopup2OpenQuery")), this);
+    favourites_ =
+        new tsn::FavouritesCommands(*this, trvQueries_, action(QStringLiteral("mnuPopup2"))->menu(),
+                                    action(QStringLiteral("mnuPopup2OpenQuery")), this);
     wireCommands();
 }
 
@@ -294,6 +295,9 @@ void MDIMain::mnuFileConnect_Click()
         login_->txtServiceName()->setText(*prefill.service);
 
     login_->exec();
+    // The keyboard comes back to the main window (and so to the new query window's script), also
+    // where no window manager hands it back after a modal dialog.
+    activateWindow();
     if (!login_ || login_->Cancelled())
         return;
 
@@ -330,7 +334,10 @@ void MDIMain::mnuFileDisconnect_Click()
     setPanelText(3, QString());
 }
 
-void MDIMain::Initialise_Query_Tree() { favourites_->Initialise_Query_Tree(); }
+void MDIMain::Initialise_Query_Tree()
+{
+    favourites_->Initialise_Query_Tree();
+}
 
 void MDIMain::closeEvent(QCloseEvent* event)
 {

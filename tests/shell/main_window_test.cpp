@@ -3,6 +3,7 @@
 #include "dbaccess/login_command_line.h"
 #include "platform/application.h"
 #include "platform/twips.h"
+#include "query/frm_query.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_trace.h"
 #include "shell/mdi_main.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -168,6 +170,17 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
     EXPECT_TRUE(main_->action("mnuFileDisconnect")->isEnabled());
     EXPECT_FALSE(main_->action("mnuFileConnect")->isEnabled());
     EXPECT_EQ(main_->loginDialog(), nullptr) << "the dialog goes after OK";
+
+    // The first query window is open with the keyboard focus in its script: the user types at once.
+    ASSERT_TRUE(waitUntil([&] { return main_->activeQueryWindow() != nullptr; }));
+    frmQuery* first = main_->activeQueryWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == first->txtSQL(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "none");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
+    EXPECT_TRUE(first->scriptText().contains(QLatin1String("xyz")))
+        << first->scriptText().toStdString();
+    first->setUnSavedChanges(false); // as a save leaves it, so closing asks nothing
 
     // The trace window is loaded, hidden, and collects entries.
     ASSERT_NE(main_->traceWindow(), nullptr);

@@ -35,16 +35,6 @@ QTreeWidgetItem* makeNode(const QString& text, const QString& key, const QString
     return node;
 }
 
-void showWarning(QWidget* parent, const QString& text)
-{
-    MessageRequest request;
-    request.title = application::title();
-    request.text = text;
-    request.icon = MsgIcon::Exclamation;
-    request.buttons = MsgButtons::Ok;
-    Platform::current().messages().show(parent, request);
-}
-
 } // namespace
 
 QString favourites::nodeKey(const QTreeWidgetItem* node)

@@ -2,13 +2,12 @@
 
 #include "dbaccess/app_error.h"
 #include "platform/application.h"
+#include "shell/text_decoding.h"
 
 #include <QByteArrayView>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
-#include <array>
 
 namespace tsn {
 namespace {
@@ -23,32 +22,6 @@ constexpr long kErrDuplicateKey = 457;
 [[noreturn]] void fail(long number, const QString& description)
 {
     throw AppError(number, application::title(), description);
-}
-
-// Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five codes it leaves unassigned map to
-// the C1 control of the same value, as Windows itself does.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-// The older Windows versions wrote this file in the ANSI code page and this one appends UTF-8, so
-// one file can hold both: each line decides for itself.
-QString decodeLine(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    text.resize(bytes.size());
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        *out++ = byte >= 0x80 && byte <= 0x9F ? QChar(kCp1252High[byte - 0x80]) : QChar(byte);
-    }
-    return text;
 }
 
 } // namespace
@@ -148,7 +121,7 @@ ColQueryFiles Load_Favourites(const QString& path)
         rest = rest.sliced(next);
 
         // A line without "|" would once have emptied the whole list; it only costs itself now.
-        const QString text = decodeLine(line);
+        const QString text = decodeUtf8OrWindows1252(line);
         const qsizetype bar = text.indexOf(QLatin1Char('|'));
         if (bar < 0)
             continue;

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/application.h"
+
 namespace tsn {
 namespace {
 std::unique_ptr<Platform>& installed()
@@ -29,6 +31,16 @@ Platform& Platform::current()
 void Platform::install(std::unique_ptr<Platform> platform)
 {
     installed() = std::move(platform);
+}
+
+void showWarning(QWidget* parent, const QString& text)
+{
+    MessageRequest request;
+    request.title = application::title();
+    request.text = text;
+    request.icon = MsgIcon::Exclamation;
+    request.buttons = MsgButtons::Ok;
+    Platform::current().messages().show(parent, request);
 }
 
 } // namespace tsn

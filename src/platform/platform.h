@@ -115,4 +115,7 @@ private:
 
 std::unique_ptr<Platform> makeQtPlatform();
 
+// The program's usual warning: the application title, the exclamation icon and an OK button.
+void showWarning(QWidget* parent, const QString& text);
+
 } // namespace tsn

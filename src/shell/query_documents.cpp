@@ -24,16 +24,6 @@ using namespace tsn;
 
 namespace {
 
-void showWarning(QWidget* parent, const QString& text)
-{
-    MessageRequest request;
-    request.title = application::title();
-    request.text = text;
-    request.icon = MsgIcon::Exclamation;
-    request.buttons = MsgButtons::Ok;
-    Platform::current().messages().show(parent, request);
-}
-
 // The document to print: the selection when there is one, formats and colours kept.
 std::unique_ptr<QTextDocument> printableDocument(QTextDocument* document, const QTextCursor& cursor,
                                                  bool selectionOnly)

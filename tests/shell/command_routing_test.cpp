@@ -1,4 +1,5 @@
 #include "dbaccess/gateway.h"
+#include "main_window_fixture.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "shell/mdi_main.h"
@@ -25,32 +26,7 @@ using namespace tsn;
 
 namespace {
 
-class Commands : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        modFunctions::Options() = options_file::defaults();
-        // The commands and documents are checked on the text as typed; the colouring has its own
-        // tests.
-        modFunctions::Options().ColourCodeScript = 0;
-        main_ = new MDIMain;
-        main_->resize(1000, 700);
-        main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
-    }
-    void TearDown() override
-    {
-        if (main_) {
-            main_->setNoToAll(true);
-            main_->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void trigger(const char* name) { main_->action(QString::fromLatin1(name))->trigger(); }
-
-    tsn::testing::ScriptedPlatform platform_;
-    QPointer<MDIMain> main_;
-};
+using Commands = MainWindowFixture;
 
 TEST_F(Commands, SelectAllTakesWhateverTheFocusedControlHolds)
 {

@@ -1,3 +1,4 @@
+#include "main_window_fixture.h"
 #include "platform/application.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
@@ -44,29 +45,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-class Documents : public ::testing::Test {
+class Documents : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        // New windows take their panes from the options: those of a fresh installation.
-        modFunctions::Options() = options_file::defaults();
-        // The commands and documents are checked on the text as typed; the colouring has its own
-        // tests.
-        modFunctions::Options().ColourCodeScript = 0;
-        main_ = new MDIMain;
-        main_->resize(1000, 700);
-        main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
-    }
-    void TearDown() override
-    {
-        if (main_) {
-            main_->setNoToAll(true);
-            main_->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     QList<frmQuery*> windows() const
     {
         QList<frmQuery*> list;
@@ -92,9 +72,7 @@ protected:
 
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
-    ScriptedPlatform platform_;
     QTemporaryDir dir_;
-    QPointer<MDIMain> main_;
 };
 
 TEST_F(Documents, NewTypeSaveCloseReopenChangeCloseWithNo)

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tsn::application {
 namespace {
@@ -53,6 +55,37 @@ QString folder()
     while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
         dir.chop(1);
     return QDir::toNativeSeparators(dir);
+}
+
+QString dataFolder()
+{
+    const QString installed = QDir::cleanPath(folder() + QLatin1Char('/') +
+                                              QString::fromUtf8(app_info::kDataFromProgram));
+    return QFileInfo(installed).isDir() ? QDir::toNativeSeparators(installed) : folder();
+}
+
+QString settingsFolder()
+{
+    const QFileInfo own(folder());
+    const QString real = own.canonicalFilePath();
+    const bool packaged = real == QLatin1String("/usr") || real.startsWith(QLatin1String("/usr/"));
+    return own.isDir() && own.isWritable() && !packaged ? folder() : userSettingsFolder();
+}
+
+QString userSettingsFolder()
+{
+    return QDir::toNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+        QString::fromUtf8(app_info::kProgram));
+}
+
+bool makeFolderFor(const QString& settingsFile)
+{
+    const QString folder = QFileInfo(settingsFile).absolutePath();
+    const QString user = QDir::cleanPath(userSettingsFolder());
+    if (folder != user && !folder.startsWith(user + QLatin1Char('/')))
+        return QFileInfo(folder).isDir();
+    return QDir().mkpath(folder);
 }
 
 void setFolderForTesting(const QString& folder)

@@ -13,8 +13,21 @@ int revision();
 // "Version 2.0.3": the text the splash and the about box show.
 QString versionText();
 QString supportMailbox();
-// The folder of the program file, without a trailing separator. Options.DAT and Queries/ live here.
+// The folder of the program file, without a trailing separator.
 QString folder();
+// The program's own read-only files, the Help folder and the sample database: beside the program
+// in a build tree, in <prefix>/share/tessellon once installed.
+QString dataFolder();
+// Where Options.DAT and Queries/ live: the application folder when this user may write to it,
+// else userSettingsFolder(). A folder below /usr never holds them, whoever runs the program: the
+// package manager owns what is there.
+QString settingsFolder();
+// The user's configuration folder for the program ($XDG_CONFIG_HOME/tessellon).
+QString userSettingsFolder();
+// Makes the folder that is to hold a settings file when it lies in the user's configuration
+// folder, which the program creates on its first save. Anywhere else nothing is created (the
+// application folder's Queries/ comes with the program). True when the folder is there.
+bool makeFolderFor(const QString& settingsFile);
 // Tests point the application folder elsewhere so they never touch the build's own files.
 void setFolderForTesting(const QString& folder);
 

@@ -41,7 +41,7 @@ MDIMain::MDIMain()
     setObjectName(QStringLiteral("MDIMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(artwork::applicationIcon());
-    helpFile_ = application::folder() + QStringLiteral("/Help/TSN.CHM");
+    helpFile_ = application::dataFolder() + QStringLiteral("/Help/TSN.CHM");
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -229,9 +229,8 @@ void MDIMain::Load()
 void MDIMain::Initialise_Form()
 {
     reportFailures("MDIMain.Initialise_Form", [this] {
-        const QString folder = application::folder();
-        helpFile_ = folder + QStringLiteral("/Help/TSN.CHM");
-        optionsFile_ = folder + QStringLiteral("/Options.DAT");
+        helpFile_ = application::dataFolder() + QStringLiteral("/Help/TSN.CHM");
+        optionsFile_ = application::settingsFolder() + QStringLiteral("/Options.DAT");
         modFunctions::setOptionsFilePath(optionsFile_);
         tabLeft_->move(0, 0);
         setWindowState(windowState() | Qt::WindowMaximized);

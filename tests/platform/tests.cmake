@@ -1,4 +1,5 @@
 tsn_add_tests(tsn_platform_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/file_filter_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application_test.cpp
   LIBS tsn_platform)

@@ -24,6 +24,10 @@ QString title()
 {
     return QString::fromUtf8(app_info::kTitle);
 }
+QString program()
+{
+    return QString::fromUtf8(app_info::kProgram);
+}
 int major()
 {
     return app_info::kMajor;
@@ -37,9 +41,14 @@ int revision()
     return app_info::kRevision;
 }
 
+QString version()
+{
+    return QStringLiteral("%1.%2.%3").arg(major()).arg(minor()).arg(revision());
+}
+
 QString versionText()
 {
-    return QStringLiteral("Version %1.%2.%3").arg(major()).arg(minor()).arg(revision());
+    return QStringLiteral("Version ") + version();
 }
 
 QString supportMailbox()
@@ -76,7 +85,7 @@ QString userSettingsFolder()
 {
     return QDir::toNativeSeparators(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
-        QString::fromUtf8(app_info::kProgram));
+        program());
 }
 
 bool makeFolderFor(const QString& settingsFile)

@@ -7,9 +7,13 @@ namespace tsn::application {
 
 QString productName();
 QString title();
+// "tessellon": the command, and the name of the program's folders.
+QString program();
 int major();
 int minor();
 int revision();
+// "2.0.3".
+QString version();
 // "Version 2.0.3": the text the splash and the about box show.
 QString versionText();
 QString supportMailbox();

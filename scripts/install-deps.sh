@@ -4,15 +4,21 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev odbc-postgresql
   libgtest-dev libbenchmark-dev
   fonts-liberation
 )
-# The tests also need a PostgreSQL server to start and the SQLite ODBC driver.
+# The Debian package is made with dpkg's tools (dpkg-shlibdeps computes its dependencies).
+if [[ "${1:-}" == "--package" || "${1:-}" == "--test" ]]; then
+  packages+=(dpkg-dev file)
+fi
+# The tests also need a PostgreSQL server to start and the SQLite ODBC driver, and the installation
+# checks the desktop's validators, lintian, and a virtual screen to start the installed program on.
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(postgresql libsqliteodbc)
+  packages+=(desktop-file-utils appstream lintian man-db xvfb xdotool x11-utils)
 fi
 
 missing=()

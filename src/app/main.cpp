@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(tsn::application::title());
     QApplication::setApplicationVersion(tsn::application::version());
     QApplication::setWindowIcon(tsn::artwork::applicationIcon());
+    QApplication::setDesktopFileName(tsn::application::desktopId());
     tsn::setCommandLine(tsn::joinArguments(qtArgc, qtArgv.data()));
 
     auto* splash = new frmSplash([] {

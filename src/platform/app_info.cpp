@@ -28,6 +28,10 @@ QString program()
 {
     return QString::fromUtf8(app_info::kProgram);
 }
+QString desktopId()
+{
+    return QString::fromUtf8(app_info::kDesktopId);
+}
 int major()
 {
     return app_info::kMajor;

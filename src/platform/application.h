@@ -9,6 +9,8 @@ QString productName();
 QString title();
 // "tessellon": the command, and the name of the program's folders.
 QString program();
+// The name of the installed desktop entry and icon, so task bars match the windows to them.
+QString desktopId();
 int major();
 int minor();
 int revision();

@@ -18,6 +18,8 @@ void frmQuery::Show_Stats()
         };
         for (const auto& [caption, value] : rows)
             new QTreeWidgetItem(lvwStats_, {QString::fromLatin1(caption), *value});
+        // The captions are read whole, at any font size or scale.
+        lvwStats_->resizeColumnToContents(0);
         setPanelText(QStringLiteral("reccount"),
                      queryStats_.TotalRecords + QStringLiteral(" rows"));
     });

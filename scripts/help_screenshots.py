@@ -22,7 +22,7 @@ import pyatspi
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 IMAGES = os.path.join(ROOT, "help", "manual", "images")
-SCREEN = "1024x700"
+SCREEN = "860x600"
 
 
 def free_display():

@@ -103,9 +103,10 @@ HelpWindow::HelpWindow(std::unique_ptr<QHelpEngine> engine, QWidget* parent)
     setCentralWidget(splitter);
 
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        const QString base = application::title() + QStringLiteral(" Help");
         const QString title = browser_->documentTitle();
-        setWindowTitle(application::title() + QStringLiteral(" Help") +
-                       (title.isEmpty() ? QString() : QStringLiteral(" - ") + title));
+        setWindowTitle(title.isEmpty() || title == base ? base
+                                                        : base + QStringLiteral(" - ") + title);
         followContents();
     });
 
@@ -143,6 +144,11 @@ void HelpWindow::buildNavigation()
     contents->setAccessibleName(tr("Contents"));
     contents->setHeaderHidden(true);
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::showUrl);
+    // One click on a title reads its page, as in every help viewer; Enter does too.
+    connect(contents, &QHelpContentWidget::clicked, this, [this](const QModelIndex& at) {
+        if (QHelpContentItem* item = engine_->contentModel()->contentItemAt(at))
+            showUrl(item->url());
+    });
     connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
         engine_->contentWidget()->expandToDepth(0);
         followContents();

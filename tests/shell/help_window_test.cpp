@@ -34,6 +34,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+// Readable strings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 using namespace tsn;
 using tsn::testing::waitUntil;
@@ -250,6 +257,23 @@ TEST_F(Help, LinksTheIndexBackAndForward)
     EXPECT_EQ(window->currentPage(), QStringLiteral("index.html"));
     window->findChild<QAction*>(QStringLiteral("helpForward"))->trigger();
     EXPECT_EQ(window->currentPage(), QStringLiteral("running-scripts.html"));
+
+    // One click on a title of the contents reads its page.
+    QHelpContentWidget* contents = window->engine()->contentWidget();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window->engine()->contentModel()->rowCount() > 0 &&
+                   contents->isExpanded(contents->model()->index(0, 0));
+        },
+        kSlowMs));
+    const QModelIndexList titled = contents->model()->match(
+        contents->model()->index(0, 0, contents->model()->index(0, 0)), Qt::DisplayRole,
+        QStringLiteral("Troubleshooting"), 1, Qt::MatchExactly);
+    ASSERT_EQ(titled.size(), 1);
+    contents->scrollTo(titled.front());
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualRect(titled.front()).center());
+    EXPECT_EQ(window->currentPage(), QStringLiteral("troubleshooting.html"));
 
     // The index: typing finds the keyword, Enter opens its page.
     ASSERT_TRUE(waitUntil([&] { return window->engine()->indexModel()->rowCount() > 0; }, kSlowMs));

@@ -63,12 +63,16 @@ HelpWindow* MDIMain::helpWindow() const
 
 HelpWindow* MDIMain::openHelpWindow()
 {
-    if (!help_) {
+    // F1 pressed on the warning itself must not stack another one on it.
+    static bool warning = false;
+    if (!help_ && !warning) {
         QString problem;
         help_ = HelpWindow::open(helpFile_, this, &problem);
         if (!help_) {
             QWidget* over = QApplication::activeModalWidget();
+            warning = true;
             showWarning(over ? over : this, problem);
+            warning = false;
         }
     }
     return help_;

@@ -187,6 +187,8 @@ void HelpWindow::buildNavigation()
     connect(query, &QHelpSearchQueryWidget::search, this,
             [this, query] { search(query->searchInput()); });
     connect(results, &QHelpSearchResultWidget::requestShowLink, this, &HelpWindow::showUrl);
+    if (QLineEdit* field = query->findChild<QLineEdit*>())
+        field->setAccessibleName(tr("Search for"));
     searchLayout->addWidget(query);
     searchLayout->addWidget(results, 1);
     navigation_->addTab(searchPage, tr("&Search"));

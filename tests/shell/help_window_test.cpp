@@ -4,6 +4,7 @@
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "shell/command_table.h"
+#include "shell/frm_trace.h"
 #include "shell/help_placement.h"
 #include "shell/help_topics.h"
 #include "shell/help_window.h"
@@ -96,7 +97,8 @@ protected:
     // Gives the control the focus as a click would, then presses F1 in it.
     void pressF1In(QWidget* control)
     {
-        activateMain();
+        control->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(control->window()));
         control->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }))
             << control->objectName().toStdString();
@@ -286,6 +288,7 @@ TEST_F(Help, F1OpensThePageOfTheWindowOrControlThatHasTheFocus)
 {
     frmQuery* query = main_->New_Query();
     ASSERT_TRUE(query);
+    std::unique_ptr<frmTrace> trace(modFunctions::Load_Trace_Window());
     struct Case {
         const char* where;
         std::function<QWidget*()> focus;
@@ -321,6 +324,15 @@ TEST_F(Help, F1OpensThePageOfTheWindowOrControlThatHasTheFocus)
              return main_->trvQueries();
          },
          "favourites.html"},
+        {"the trace log, shown with Ctrl+Shift+F8",
+         [&] {
+             QTest::keyClick(query->txtSQL(), Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+             EXPECT_TRUE(trace->isVisible());
+             trace->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(trace.get()));
+             return trace->findChild<QWidget*>(QStringLiteral("txtSQL"));
+         },
+         "error-report.html#trace-log"},
         {"the query windows' area with no window",
          [&] {
              main_->mdiArea()->closeAllSubWindows();
@@ -360,6 +372,12 @@ TEST_F(Help, F1InAModalDialogShowsItsPageAndTheHelpStaysUsable)
         {"frmOptions", [&] { trigger("mnuViewOptions"); }, "options.html"},
         {"frmLogin", [&] { trigger("mnuFileConnect"); }, "logging-in.html"},
         {"frmFavorites", [&] { trigger("mnuFileAddFav"); }, "favourites.html#adding"},
+        {"frmSavePrompt",
+         [&] {
+             query->setUnSavedChanges(true);
+             trigger("mnuFileClose");
+         },
+         "query-windows.html#closing"},
         {"frmError",
          [] {
              modFunctions::Show_Error_Report(QStringLiteral("5"), QStringLiteral("..x"),

@@ -102,12 +102,12 @@ HelpWindow::HelpWindow(std::unique_ptr<QHelpEngine> engine, QWidget* parent)
     splitter->setSizes({260, 640});
     setCentralWidget(splitter);
 
-    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
         const QString base = application::title() + QStringLiteral(" Help");
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() || title == base ? base
                                                         : base + QStringLiteral(" - ") + title);
-        followContents();
+        followContents(url);
     });
 
     QHelpSearchEngine* search = engine_->searchEngine();
@@ -151,7 +151,7 @@ void HelpWindow::buildNavigation()
     });
     connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
         engine_->contentWidget()->expandToDepth(0);
-        followContents();
+        followContents(browser_->source());
     });
     navigation_->addTab(contents, tr("&Contents"));
 
@@ -342,10 +342,10 @@ QList<QUrl> HelpWindow::searchResults() const
     return urls;
 }
 
-void HelpWindow::followContents()
+void HelpWindow::followContents(const QUrl& url)
 {
     QHelpContentWidget* contents = engine_->contentWidget();
-    const QModelIndex at = contents->indexOf(browser_->source());
+    const QModelIndex at = contents->indexOf(url);
     if (at.isValid()) {
         contents->setCurrentIndex(at);
         contents->scrollTo(at);

@@ -61,7 +61,7 @@ private:
     void buildToolbar();
     void showUrl(const QUrl& url);
     void showDocuments(const QList<QHelpLink>& documents);
-    void followContents();
+    void followContents(const QUrl& url);
     void runPendingSearch();
 
     std::unique_ptr<QHelpEngine> engine_;

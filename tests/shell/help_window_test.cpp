@@ -276,6 +276,11 @@ TEST_F(Help, LinksTheIndexBackAndForward)
     QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
                       contents->visualRect(titled.front()).center());
     EXPECT_EQ(window->currentPage(), QStringLiteral("troubleshooting.html"));
+    // The contents follow the page, however it was reached.
+    window->findChild<QAction*>(QStringLiteral("helpBack"))->trigger();
+    EXPECT_EQ(contents->currentIndex().data().toString(), QStringLiteral("Running scripts"));
+    window->showPage(QStringLiteral("menus-and-keys.html"));
+    EXPECT_EQ(contents->currentIndex().data().toString(), QStringLiteral("Menus and keys"));
 
     // The index: typing finds the keyword, Enter opens its page.
     ASSERT_TRUE(waitUntil([&] { return window->engine()->indexModel()->rowCount() > 0; }, kSlowMs));

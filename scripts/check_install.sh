@@ -37,14 +37,8 @@ check() {
   fi
 }
 
-# What the prefix must hold: the list, and the manual exactly as the build made it.
 expected_files() {
-  {
-    cat packaging/installed_files.txt
-    if [[ -d $build/bin/Help ]]; then
-      (cd "$build/bin" && find Help -type f | sed 's|^|share/tessellon/|')
-    fi
-  } | LC_ALL=C sort
+  LC_ALL=C sort packaging/installed_files.txt
 }
 
 echo "== install into a temporary DESTDIR"

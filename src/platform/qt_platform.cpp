@@ -129,10 +129,6 @@ public:
         const QUrl url = QUrl::fromEncoded(mailtoAddress.toUtf8(), QUrl::StrictMode);
         return url.isValid() && QDesktopServices::openUrl(url);
     }
-    bool openDocument(QWidget*, const QString& path) override
-    {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    }
 };
 
 class QtSystemInfo final : public SystemInfo {

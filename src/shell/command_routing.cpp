@@ -1,8 +1,7 @@
 // The main window's commands that act on the active query window: editing, output mode,
-// arranging the windows, the window list and help.
+// arranging the windows and the window list.
 #include "shell/mdi_main.h"
 
-#include "platform/platform.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 
@@ -211,11 +210,6 @@ void MDIMain::fillWindowList(QMenu* menu)
     }
 }
 
-void MDIMain::showHelp()
-{
-    Platform::current().mail().openDocument(this, helpFile_);
-}
-
 void MDIMain::wireQueryCommands()
 {
     auto on = [this](const char* name, auto slot) {
@@ -239,16 +233,6 @@ void MDIMain::wireQueryCommands()
     on("mnuWindowCascade", [this] { arrangeWindows(0); });
     on("mnuWindowTileHorizontal", [this] { arrangeWindows(1); });
     on("mnuWindowTileVertical", [this] { arrangeWindows(2); });
-    on("mnuHelpContents", [this] { showHelp(); });
-    on("mnuHelpSearch", [this] { showHelp(); });
-
-    auto* help = new QAction(this);
-    help->setObjectName(QStringLiteral("helpKey"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::ApplicationShortcut);
-    connect(help, &QAction::triggered, this, [this] { showHelp(); });
-    addAction(help);
-
     QMenu* windowMenu = findChild<QMenu*>(QStringLiteral("mnuWindow"));
     connect(windowMenu, &QMenu::aboutToShow, this,
             [this, windowMenu] { fillWindowList(windowMenu); });

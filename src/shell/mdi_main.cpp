@@ -14,6 +14,7 @@
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
 #include "shell/frm_trace.h"
+#include "shell/help_topics.h"
 #include "shell/left_pane_geometry.h"
 #include "shell/mod_functions.h"
 #include "shell/options.h"
@@ -41,7 +42,7 @@ MDIMain::MDIMain()
     setObjectName(QStringLiteral("MDIMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(artwork::applicationIcon());
-    helpFile_ = application::dataFolder() + QStringLiteral("/Help/TSN.CHM");
+    helpFile_ = help::collectionFile(application::dataFolder());
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -193,6 +194,7 @@ void MDIMain::wireCommands()
     on("mnuHelpAbout", [this] { frmAbout::showModal(this); });
     wireQueryCommands();
     wireBrowserCommands();
+    wireHelpCommands();
 }
 
 QAction* MDIMain::action(const QString& name) const
@@ -229,7 +231,7 @@ void MDIMain::Load()
 void MDIMain::Initialise_Form()
 {
     reportFailures("MDIMain.Initialise_Form", [this] {
-        helpFile_ = application::dataFolder() + QStringLiteral("/Help/TSN.CHM");
+        helpFile_ = help::collectionFile(application::dataFolder());
         optionsFile_ = application::settingsFolder() + QStringLiteral("/Options.DAT");
         modFunctions::setOptionsFilePath(optionsFile_);
         tabLeft_->move(0, 0);

@@ -22,6 +22,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class frmQuery;
 
+namespace tsn {
+class HelpWindow;
+} // namespace tsn
+
 namespace tsn::browser {
 class DictionaryTree;
 class SchemaTree;
@@ -96,8 +100,14 @@ public:
     void Execute();
     // Cascade (0), tile horizontally: a row per window (1), tile vertically: a column each (2).
     void arrangeWindows(int arrangement);
-    // Opens the application's help file through the desktop.
-    void showHelp();
+    // The one help window (help_commands.cpp): Help > Contents on the contents, Help > Search
+    // For Help On... ready to search, F1 on the page of the window or control that has the
+    // focus. A help file that cannot be opened is named in a warning.
+    void showHelpContents();
+    void showHelpSearch();
+    void showHelpFor(QWidget* focused);
+    // The help window once it has been opened, else nullptr.
+    tsn::HelpWindow* helpWindow() const;
 
     // What the query windows ask of their main window.
     bool NoToAll() const override { return noToAll_; }
@@ -141,6 +151,8 @@ private:
     void setPaneWidth(double twips);
     void layOutLeftPane();
     void fitTabCaptions();
+    tsn::HelpWindow* openHelpWindow();
+    void wireHelpCommands();
 
     // Steps of a successful login that the plan table, the query windows, the schema browser and
     // the favourites give their bodies.
@@ -167,6 +179,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QPointer<frmLogin> login_;
     QPointer<tsn::frmTrace> trace_;
+    QPointer<tsn::HelpWindow> help_;
 
     int untitledCounter_ = 0;
     bool noToAll_ = false;

@@ -120,34 +120,47 @@ gone() {
   timeout 60 bash -c "while xdotool search --onlyvisible --name '$1' >/dev/null 2>&1; do sleep 0.1; done"
 }
 
-# The menu entry's command, logged in to the installed sample, then View > Options and OK after
-# the given keys, then File > Exit.
-run_options() {
+# The menu entry's command, logged in to the installed sample; the main window has the keyboard.
+start_logged_in() {
   local command
   command=$(sed -n 's/^Exec=//p' "$desktop" | head -1)
-  "${run_as[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/.config" PATH="$app:$PATH" \
-    QT_QPA_PLATFORM=xcb $command >"$work/program.log" 2>&1 &
+  "${run_as[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+    PATH="$app:$PATH" QT_QPA_PLATFORM=xcb $command >"$work/program.log" 2>&1 &
   program=$!
   window "Database Login" &&
     xdotool key Tab Tab && xdotool type --delay 5 "$root/usr/share/tessellon/tessellon_sample.db" &&
-    xdotool key Return && gone "Database Login" &&
-    window "Pellworth Tessellon" && task_bar_identity && xdotool key alt+v o &&
-    window "Options" && xdotool key "$@" Return && gone "^Options$" &&
-    window "Pellworth Tessellon" && xdotool key alt+f x &&
-    timeout 30 bash -c "while kill -0 $program 2>/dev/null; do sleep 0.1; done" ||
-    { cat "$work/program.log"; return 1; }
-  program=""
+    xdotool key Return && gone "Database Login" && window "Pellworth Tessellon"
+}
+# File > Exit, and the program ends.
+exit_program() {
+  window "Pellworth Tessellon" && xdotool key alt+f x &&
+    timeout 30 bash -c "while kill -0 $program 2>/dev/null; do sleep 0.1; done" &&
+    program=""
+}
+# View > Options and OK after the given keys.
+save_options() {
+  { start_logged_in && task_bar_identity && xdotool key alt+v o &&
+    window "Options" && xdotool key "$@" Return && gone "^Options$" && exit_program; } ||
+    { cat "$work/program.log"; false; }
 }
 options=$home/.config/tessellon/Options.DAT
 first_run() {
-  run_options Tab Down &&
+  save_options Tab Down &&
     grep -q '^OutputResults|Comma Seperated Values(CSV)' "$options" &&
     [[ ! -e $app/Options.DAT && ! -e $app/Queries ]]
 }
 check "an option saved in the dialog goes to ~/.config/tessellon/Options.DAT" first_run
 # OK writes what the dialog showed: the saved option only if the restart read it back.
 check "after a restart the dialog still holds it" eval \
-  'run_options && grep -q "^OutputResults|Comma Seperated Values(CSV)" "$options"'
+  'save_options && grep -q "^OutputResults|Comma Seperated Values(CSV)" "$options"'
+# The help engine keeps its search index beside the collection it opens.
+help_index() {
+  { start_logged_in && xdotool key F1 && window "Tessellon Help" &&
+    timeout 60 bash -c "until [[ -d '$home/.cache/tessellon/Help/.TSN' ]]; do sleep 0.1; done" &&
+    [[ $(ls -A "$root/usr/share/tessellon/Help") == $'TSN.qch\nTSN.qhc' ]] && exit_program; } ||
+    { cat "$work/program.log"; false; }
+}
+check "F1 opens the installed manual, indexed in ~/.cache/tessellon" help_index
 
 echo "install checks: $passed passed, $failed failed"
 ((failed == 0))

@@ -77,12 +77,17 @@ QString dataFolder()
     return QFileInfo(installed).isDir() ? QDir::toNativeSeparators(installed) : folder();
 }
 
+bool mayWriteTo(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString real = info.canonicalFilePath();
+    const bool packaged = real == QLatin1String("/usr") || real.startsWith(QLatin1String("/usr/"));
+    return info.isDir() && info.isWritable() && !packaged;
+}
+
 QString settingsFolder()
 {
-    const QFileInfo own(folder());
-    const QString real = own.canonicalFilePath();
-    const bool packaged = real == QLatin1String("/usr") || real.startsWith(QLatin1String("/usr/"));
-    return own.isDir() && own.isWritable() && !packaged ? folder() : userSettingsFolder();
+    return mayWriteTo(folder()) ? folder() : userSettingsFolder();
 }
 
 QString userSettingsFolder()

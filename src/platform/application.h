@@ -24,9 +24,11 @@ QString folder();
 // The program's own read-only files, the Help folder and the sample database: beside the program
 // in a build tree, in <prefix>/share/tessellon once installed.
 QString dataFolder();
-// Where Options.DAT and Queries/ live: the application folder when this user may write to it,
-// else userSettingsFolder(). A folder below /usr never holds them, whoever runs the program: the
-// package manager owns what is there.
+// Whether the program keeps files of its own in the folder: one that this user may write to,
+// and not below /usr, whoever runs the program, since the package manager owns what is there.
+bool mayWriteTo(const QString& folder);
+// Where Options.DAT and Queries/ live: the application folder when mayWriteTo() it, else
+// userSettingsFolder().
 QString settingsFolder();
 // The user's configuration folder for the program ($XDG_CONFIG_HOME/tessellon).
 QString userSettingsFolder();

@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -94,7 +95,8 @@ public:
     // Results in Grid (0), Text (1) or File (2) for the active query window.
     void setResultsMode(int index);
     void Execute();
-    // Cascade (0), tile horizontally: a row per window (1), tile vertically: a column each (2).
+    // Cascade (0), tile horizontally: rows (1), tile vertically: columns (2); four windows or
+    // more make a grid.
     void arrangeWindows(int arrangement);
     // Opens the application's help file through the desktop.
     void showHelp();
@@ -130,6 +132,8 @@ private:
     void wireCommands();
     void wireQueryCommands();
     void fillWindowList(QMenu* menu);
+    // A new sub-window's size and place at window start; windowsOpen counts the others.
+    void placeAtWindowStart(QMdiSubWindow* sub, int windowsOpen);
     QWidget* activeControl() const;
     void Initialise_Form();
     void Toolbar_ButtonClick(const QString& key);

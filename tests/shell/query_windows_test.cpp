@@ -1,0 +1,136 @@
+// The query windows as the main window opens and arranges them, by every route a user takes.
+#include "main_window_fixture.h"
+#include "query/frm_query.h"
+#include "shell/command_table.h"
+#include "support/window_start.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <set>
+#include <utility>
+
+using tsn::testing::expectAtWindowStart;
+using tsn::testing::expectUsablePanes;
+using tsn::testing::queryOf;
+
+namespace {
+
+class QueryWindows : public MainWindowFixture {
+protected:
+    QList<QMdiSubWindow*> subs() const { return main_->mdiArea()->subWindowList(); }
+    QMdiSubWindow* newest() const { return subs().isEmpty() ? nullptr : subs().back(); }
+    QToolButton* toolButton(const char* key) const
+    {
+        auto* bar = main_->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+        return qobject_cast<QToolButton*>(bar->widgetForAction(main_->action(key)));
+    }
+    QRect area() const { return main_->mdiArea()->viewport()->rect(); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(QueryWindows, TheFirstIsMaximisedUntilAnotherOpensThenEveryRouteOpensAtWindowStart)
+{
+    // Active, as for a user: the MDI area then carries a maximised state over to a new window.
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    trigger("mnuFileNew");
+    QMdiSubWindow* first = newest();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isMaximized());
+    EXPECT_EQ(first->geometry(), area());
+    expectUsablePanes(first, "the first window");
+    EXPECT_FLOAT_EQ(queryOf(first)->splitterTop(), 2000) << "laid out at its real size";
+
+    const QString script = dir_.filePath(QStringLiteral("report"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("select 1 from dual\r\n");
+    file.close();
+
+    const std::pair<const char*, std::function<void()>> routes[] = {
+        {"File > New", [&] { trigger("mnuFileNew"); }},
+        {"Ctrl+N", [&] { QTest::keyClick(main_, Qt::Key_N, Qt::ControlModifier); }},
+        {"Window > New Window", [&] { trigger("mnuWindowNewWindow"); }},
+        {"the toolbar's new button",
+         [&] {
+             QToolButton* button = toolButton("new");
+             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+         }},
+        {"the new button's drop-down", [&] { trigger(tsn::kBlankQueryWindowKey); }},
+        {"File > Open",
+         [&] {
+             platform_->openAnswers.push_back(script);
+             trigger("mnuFileOpen");
+         }},
+    };
+    QMdiSubWindow* previous = first;
+    QPoint lastStep;
+    for (const auto& [route, open] : routes) {
+        const auto before = subs().size();
+        open();
+        ASSERT_EQ(subs().size(), before + 1) << route;
+        QMdiSubWindow* sub = newest();
+        EXPECT_EQ(main_->mdiArea()->activeSubWindow(), sub) << route;
+        expectAtWindowStart(sub, route);
+        // A title bar below and right of the one before, so that every title bar stays in sight.
+        const QPoint step = sub->pos() - previous->pos();
+        EXPECT_EQ(step.x(), step.y()) << route;
+        EXPECT_GT(step.y(), 0) << route;
+        if (previous != first) {
+            EXPECT_EQ(step, lastStep) << route;
+        }
+        lastStep = step;
+        previous = sub;
+    }
+    EXPECT_EQ(queryOf(newest())->FileName(), script);
+
+    // The first came out of its maximised state as the second opened, at its own window start.
+    expectAtWindowStart(first, "the first window, once others are open");
+    EXPECT_EQ(first->pos(), QPoint(0, 0));
+}
+
+TEST_F(QueryWindows, CascadeAndTileGiveWindowsWhosePanesAreUsable)
+{
+    for (int i = 0; i < 4; ++i)
+        main_->New_Query();
+    ASSERT_EQ(subs().size(), 4);
+
+    trigger("mnuWindowCascade");
+    std::set<int> tops;
+    for (QMdiSubWindow* sub : subs()) {
+        expectAtWindowStart(sub, "cascaded");
+        tops.insert(sub->y());
+    }
+    EXPECT_EQ(tops.size(), 4u) << "every title bar in sight";
+
+    // Four windows tile as a grid of two by two, not as four strips.
+    for (const char* tile : {"mnuWindowTileHorizontal", "mnuWindowTileVertical"}) {
+        trigger(tile);
+        QRect covered;
+        for (QMdiSubWindow* sub : subs()) {
+            expectUsablePanes(sub, tile);
+            EXPECT_FLOAT_EQ(queryOf(sub)->splitterTop(), 2000) << tile;
+            EXPECT_EQ(sub->width(), area().width() / 2) << tile;
+            EXPECT_EQ(sub->height(), area().height() / 2) << tile;
+            covered |= sub->geometry();
+        }
+        EXPECT_EQ(covered, area()) << tile;
+    }
+
+    // Maximising one and cascading again restores it with its panes.
+    subs().front()->showMaximized();
+    trigger("mnuWindowCascade");
+    for (QMdiSubWindow* sub : subs()) {
+        EXPECT_FALSE(sub->isMaximized());
+        expectUsablePanes(sub, "cascaded after a maximise");
+    }
+}
+
+} // namespace

@@ -156,19 +156,57 @@ TEST(GridModel, BodyCellsComeThroughBodyTextHeadersFromTheGrid)
     EXPECT_EQ(grid.data(grid.index(2, 0)).toString(), "2");
 }
 
-TEST(FlexGrid, HidesItsOwnHeadersAndSizesColumnsInTwips)
+TEST(FlexGrid, ShowsTheFixedCellsInItsHeadersAndSizesColumnsInTwips)
 {
     FlexGrid view;
-    EXPECT_FALSE(view.horizontalHeader()->isVisibleTo(&view));
-    EXPECT_FALSE(view.verticalHeader()->isVisibleTo(&view));
     view.setCols(3);
+    view.setRows(4);
+    view.setTextMatrix(0, 1, QStringLiteral("ENAME"));
+    view.setTextMatrix(2, 0, QStringLiteral("2"));
+    // Row 0 and column 0 are no cells of the view but its header sections.
+    EXPECT_TRUE(view.horizontalHeader()->isVisibleTo(&view));
+    EXPECT_TRUE(view.isRowHidden(0));
+    EXPECT_TRUE(view.isColumnHidden(0));
+    EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ENAME"));
+    EXPECT_EQ(view.model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("2"));
+
     view.setColWidth(1, 1440);
-    view.setColWidth(0, 0);
+    view.setColWidth(0, 720);
     EXPECT_EQ(view.columnWidth(1), tsn::twips::toPixels(1440, &view));
+    EXPECT_TRUE(view.verticalHeader()->isVisibleTo(&view));
+    EXPECT_EQ(view.verticalHeader()->width(), tsn::twips::toPixels(720, &view));
+    view.setColWidth(0, 0); // hides the row numbers
+    EXPECT_FALSE(view.verticalHeader()->isVisibleTo(&view));
     EXPECT_EQ(view.columnWidth(0), 0);
     EXPECT_EQ(view.ColWidth(0), 0);
     view.setColWidth(1, -1); // back to the default
     EXPECT_EQ(view.columnWidth(1), view.horizontalHeader()->defaultSectionSize());
+
+    // A reset (a fill) keeps the fixed cells out of the cells.
+    view.setRedraw(false);
+    view.setRows(10);
+    view.setRedraw(true);
+    EXPECT_TRUE(view.isRowHidden(0));
+    EXPECT_TRUE(view.isColumnHidden(0));
+}
+
+TEST(FlexGrid, TheCornerShowsCellZeroZeroWhereTheTwoHeadersMeet)
+{
+    FlexGrid view;
+    view.resize(400, 300);
+    view.show();
+    view.setTextMatrix(0, 0, QStringLiteral("Not available."));
+    view.setColWidth(0, 2000);
+    auto* corner = view.findChild<QWidget*>(QStringLiteral("fixedCorner"));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_TRUE(corner->isVisible());
+    EXPECT_EQ(corner->accessibleName(), QStringLiteral("Not available."));
+    EXPECT_EQ(corner->width(), tsn::twips::toPixels(2000, &view));
+    EXPECT_GT(corner->height(), view.fontMetrics().height());
+    EXPECT_EQ(corner->geometry().topLeft(),
+              QPoint(view.verticalHeader()->x(), view.horizontalHeader()->y()));
+    view.setColWidth(0, 0);
+    EXPECT_FALSE(corner->isVisible());
 }
 
 TEST(FlexGrid, WidthsSetWhilePaintingIsOffApplyWhenItResumes)

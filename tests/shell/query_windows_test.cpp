@@ -1,12 +1,16 @@
 // The query windows as the main window opens and arranges them, by every route a user takes.
+#include "dbaccess/gateway.h"
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "shell/command_table.h"
+#include "support/temp_database.h"
 #include "support/window_start.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,6 +22,7 @@
 using tsn::testing::expectAtWindowStart;
 using tsn::testing::expectUsablePanes;
 using tsn::testing::queryOf;
+using tsn::testing::twipsToPixels;
 
 namespace {
 
@@ -131,6 +136,67 @@ TEST_F(QueryWindows, CascadeAndTileGiveWindowsWhosePanesAreUsable)
         EXPECT_FALSE(sub->isMaximized());
         expectUsablePanes(sub, "cascaded after a maximise");
     }
+}
+
+TEST_F(QueryWindows, TheColumnNamesAndRowNumbersStayInPlaceWhileA300RowResultScrolls)
+{
+    tsn::testing::TempDatabase db("CREATE TABLE T (N INTEGER);");
+    modDatabase::Set_Connection_String(db.path(), QStringLiteral("u"), QStringLiteral("p"));
+    ASSERT_TRUE(modDatabase::Open_Connection());
+    frmQuery* query = main_->New_Query();
+    QString columns;
+    for (int i = 1; i <= 12; ++i)
+        columns += QStringLiteral(", 'text of row ' || n AS LABEL%1").arg(i);
+    query->setScriptText(QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                        "FROM r WHERE n < 300) SELECT n AS NUM") +
+                         columns + QStringLiteral(" FROM r"));
+    query->Run_Queries();
+    tsn::FlexGrid* grid = query->grdResults();
+    ASSERT_EQ(grid->Rows(), 301);
+    ASSERT_EQ(grid->Cols(), 14);
+    QHeaderView* names = grid->horizontalHeader();
+    QHeaderView* numbers = grid->verticalHeader();
+    const QPoint namesAt = names->mapTo(query, QPoint(0, 0));
+
+    // The names are the header's, not a row that scrolls: the first row in sight is row 1.
+    ASSERT_TRUE(names->isVisible());
+    EXPECT_EQ(grid->rowAt(0), 1);
+    for (int c = 1; c < grid->Cols(); ++c) {
+        EXPECT_EQ(names->model()->headerData(c, Qt::Horizontal).toString(), grid->TextMatrix(0, c));
+        EXPECT_EQ(names->sectionSize(c), twipsToPixels(grid->ColWidth(c), grid))
+            << "the widths the fit gave";
+    }
+    EXPECT_EQ(grid->ColWidth(0), 0);
+    EXPECT_FALSE(numbers->isVisible()) << "the row numbers are hidden at width 0";
+
+    // Numbers at the right of their cells, texts at the left.
+    EXPECT_EQ(grid->model()
+                  ->data(grid->model()->index(5, 1), Qt::TextAlignmentRole)
+                  .value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(grid->model()
+                  ->data(grid->model()->index(5, 2), Qt::TextAlignmentRole)
+                  .value<Qt::Alignment>(),
+              Qt::AlignLeft | Qt::AlignVCenter);
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    EXPECT_GT(grid->rowAt(0), 250) << "scrolled to the last page";
+    EXPECT_TRUE(names->isVisible());
+    EXPECT_EQ(names->mapTo(query, QPoint(0, 0)), namesAt) << "the names stay where they were";
+    EXPECT_EQ(grid->rowAt(grid->viewport()->height() - 1), 300);
+
+    // With the row numbers shown, they stay at the left while the columns scroll.
+    grid->setColWidth(0, 600);
+    ASSERT_TRUE(numbers->isVisible());
+    const QPoint numbersAt = numbers->mapTo(query, QPoint(0, 0));
+    const int firstColumn = grid->columnAt(0);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    EXPECT_GT(grid->columnAt(0), firstColumn);
+    EXPECT_TRUE(numbers->isVisible());
+    EXPECT_EQ(numbers->mapTo(query, QPoint(0, 0)), numbersAt);
+    const int row = grid->rowAt(0);
+    EXPECT_EQ(numbers->model()->headerData(row, Qt::Vertical).toString(), QString::number(row));
+    modDatabase::Close_Connection();
 }
 
 } // namespace

@@ -11,9 +11,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <set>
@@ -138,19 +140,36 @@ TEST_F(QueryWindows, CascadeAndTileGiveWindowsWhosePanesAreUsable)
     }
 }
 
-TEST_F(QueryWindows, TheColumnNamesAndRowNumbersStayInPlaceWhileA300RowResultScrolls)
+// A query window that ran a SELECT of 300 rows and 13 columns on a database of its own.
+class ARunWindow : public QueryWindows {
+protected:
+    void SetUp() override
+    {
+        QueryWindows::SetUp();
+        modDatabase::Set_Connection_String(db_.path(), QStringLiteral("u"), QStringLiteral("p"));
+        ASSERT_TRUE(modDatabase::Open_Connection());
+        query_ = main_->New_Query();
+        QString columns;
+        for (int i = 1; i <= 12; ++i)
+            columns += QStringLiteral(", 'text of row ' || n AS LABEL%1").arg(i);
+        query_->setScriptText(QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT "
+                                             "n + 1 FROM r WHERE n < 300) SELECT n AS NUM") +
+                              columns + QStringLiteral(" FROM r"));
+        query_->Run_Queries();
+    }
+    void TearDown() override
+    {
+        QueryWindows::TearDown();
+        modDatabase::Close_Connection();
+    }
+
+    tsn::testing::TempDatabase db_{"CREATE TABLE T (N INTEGER);"};
+    frmQuery* query_ = nullptr;
+};
+
+TEST_F(ARunWindow, TheColumnNamesAndRowNumbersStayInPlaceWhile300RowsScroll)
 {
-    tsn::testing::TempDatabase db("CREATE TABLE T (N INTEGER);");
-    modDatabase::Set_Connection_String(db.path(), QStringLiteral("u"), QStringLiteral("p"));
-    ASSERT_TRUE(modDatabase::Open_Connection());
-    frmQuery* query = main_->New_Query();
-    QString columns;
-    for (int i = 1; i <= 12; ++i)
-        columns += QStringLiteral(", 'text of row ' || n AS LABEL%1").arg(i);
-    query->setScriptText(QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
-                                        "FROM r WHERE n < 300) SELECT n AS NUM") +
-                         columns + QStringLiteral(" FROM r"));
-    query->Run_Queries();
+    frmQuery* query = query_;
     tsn::FlexGrid* grid = query->grdResults();
     ASSERT_EQ(grid->Rows(), 301);
     ASSERT_EQ(grid->Cols(), 14);
@@ -196,7 +215,25 @@ TEST_F(QueryWindows, TheColumnNamesAndRowNumbersStayInPlaceWhileA300RowResultScr
     EXPECT_EQ(numbers->mapTo(query, QPoint(0, 0)), numbersAt);
     const int row = grid->rowAt(0);
     EXPECT_EQ(numbers->model()->headerData(row, Qt::Vertical).toString(), QString::number(row));
-    modDatabase::Close_Connection();
+}
+
+TEST_F(ARunWindow, TheStatisticsListShowsItsCaptionsAndValuesWhole)
+{
+    query_->selectTab(QStringLiteral("statistics"));
+    QTreeWidget* stats = query_->lvwStats();
+    ASSERT_TRUE(stats->isVisible());
+    ASSERT_EQ(stats->topLevelItemCount(), 5);
+    EXPECT_EQ(stats->topLevelItem(4)->text(0), QStringLiteral("Display Results Time"));
+    // An item view draws its text inside a margin on either side.
+    const int margins = 2 * (stats->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (int column = 0; column < 2; ++column) {
+        for (int i = 0; i < stats->topLevelItemCount(); ++i) {
+            const QString text = stats->topLevelItem(i)->text(column);
+            EXPECT_GE(stats->header()->sectionSize(column),
+                      stats->fontMetrics().horizontalAdvance(text) + margins)
+                << text.toStdString();
+        }
+    }
 }
 
 } // namespace

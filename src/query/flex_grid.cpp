@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 
 namespace tsn {
 
@@ -55,6 +56,23 @@ private:
     FlexGrid* grid_;
 };
 
+// A cell hands the style no more text than its width can show: laying out a value of a million
+// characters to draw its first fifty would stall the window on every repaint. A character that
+// shows takes a pixel at least; the slack covers marks that take none.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const qsizetype shown = 2 * qsizetype(qMax(0, option->rect.width())) + 16;
+        if (option->text.size() > shown)
+            option->text.truncate(shown);
+    }
+};
+
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent, GridModel* model)
@@ -62,6 +80,7 @@ FlexGrid::FlexGrid(QWidget* parent, GridModel* model)
       corner_(new FixedCorner(this))
 {
     setModel(model_);
+    setItemDelegate(new CellDelegate(this));
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(0);

@@ -34,6 +34,9 @@ qsizetype decimalDigits(int value)
 // decimal, as the grid's general alignment has it.
 bool readsAsNumber(const QString& text)
 {
+    // No number is written with this many characters; a long text is not read at every repaint.
+    if (text.size() > 400)
+        return false;
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return false;

@@ -4,9 +4,13 @@
 #include "query/grid_model.h"
 
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using tsn::AppError;
 using tsn::FlexGrid;
@@ -238,6 +242,41 @@ TEST(FlexGrid, SelectAllTakesEveryCellFixedOnesIncluded)
     EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), 12);
     EXPECT_TRUE(view.selectionModel()->isSelected(view.model()->index(0, 0)));
     EXPECT_TRUE(view.selectionModel()->isSelected(view.model()->index(2, 3)));
+}
+
+// The style as the cells use it: the longest text a cell handed it to draw.
+class DrawnTexts : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_ItemViewItem)
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+                if (item->text.startsWith(QLatin1String("xyz")))
+                    longest = std::max(longest, item->text.size());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable qsizetype longest = 0;
+};
+
+TEST(FlexGrid, ACellHandsTheStyleOnlyWhatItsWidthCanShow)
+{
+    DrawnTexts style;
+    FlexGrid view;
+    view.setStyle(&style);
+    view.resize(600, 300);
+    view.setRows(3);
+    view.setCols(3);
+    const QString million = QStringLiteral("xyz") + QString(1000000, QLatin1Char('9'));
+    view.setTextMatrix(1, 1, million);
+    view.setColWidth(1, 3000);
+    view.show();
+    view.grab();
+    EXPECT_GT(style.longest, view.columnWidth(1) / 2) << "enough to fill the cell";
+    EXPECT_LE(style.longest, 2 * view.columnWidth(1) + 16) << "never the whole million";
+    EXPECT_EQ(view.TextMatrix(1, 1), million) << "the cell keeps its text";
+    EXPECT_EQ(view.grid()->Alignment(1, 1), Qt::AlignLeft | Qt::AlignVCenter);
+    view.setStyle(nullptr);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/twips.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -73,12 +72,31 @@ protected:
     }
 };
 
+// The row numbers. Below the last one the grid is empty, not a strip of header.
+class RowNumbers : public QHeaderView {
+public:
+    explicit RowNumbers(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        const int end = length() - offset();
+        if (end < viewport()->height()) {
+            QPainter painter(viewport());
+            painter.fillRect(0, end, viewport()->width(), viewport()->height() - end,
+                             palette().base());
+        }
+    }
+};
+
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent, GridModel* model)
     : QTableView(parent), model_(model ? model : new GridModel(this)),
       corner_(new FixedCorner(this))
 {
+    setVerticalHeader(new RowNumbers(this));
     setModel(model_);
     setItemDelegate(new CellDelegate(this));
     horizontalHeader()->setHighlightSections(false);

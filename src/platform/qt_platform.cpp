@@ -107,7 +107,7 @@ public:
 private:
     static void prepare(QFileDialog& dialog, const FileDialogRequest& request)
     {
-        dialog.setNameFilter(toQtFileFilter(request.filter));
+        applyFileFilter(dialog, request.filter);
         if (!request.defaultExtension.isEmpty())
             dialog.setDefaultSuffix(request.defaultExtension);
         if (!request.fileName.isEmpty())

@@ -164,6 +164,9 @@ public:
     // Selects the tab with this key; runs TabStrip1_Click when the selection changes.
     void selectTab(const QString& key);
 
+    // The window's size at window start: what a sub-window made for it and Cascade give it.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

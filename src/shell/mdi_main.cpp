@@ -142,7 +142,9 @@ void MDIMain::buildStatusBar()
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(twips::toPixels(1440, this));
-        panel->setAccessibleName(tr("Status panel %1").arg(i + 1));
+        // A screen reader reads the panel's text as its name; what the text is goes beside it.
+        const char* const meanings[] = {"Computer", "Service", "User", ""};
+        panel->setAccessibleDescription(tr(meanings[i]));
         bar->addPermanentWidget(panel, i == 0 ? 3 : 1);
         panels_[i] = panel;
     }

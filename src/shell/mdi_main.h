@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -98,7 +99,8 @@ public:
     // Results in Grid (0), Text (1) or File (2) for the active query window.
     void setResultsMode(int index);
     void Execute();
-    // Cascade (0), tile horizontally: a row per window (1), tile vertically: a column each (2).
+    // Cascade (0), tile horizontally: rows (1), tile vertically: columns (2); four windows or
+    // more make a grid.
     void arrangeWindows(int arrangement);
     // The one help window (help_commands.cpp): Help > Contents on the contents, Help > Search
     // For Help On... ready to search, F1 on the page of the window or control that has the
@@ -140,6 +142,8 @@ private:
     void wireCommands();
     void wireQueryCommands();
     void fillWindowList(QMenu* menu);
+    // A new sub-window's size and place at window start; windowsOpen counts the others.
+    void placeAtWindowStart(QMdiSubWindow* sub, int windowsOpen);
     QWidget* activeControl() const;
     void Initialise_Form();
     void Toolbar_ButtonClick(const QString& key);

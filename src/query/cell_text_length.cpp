@@ -92,4 +92,22 @@ qsizetype cellTextLength(const CellView& cell, const QLocale& locale)
     return cellText(cell, locale).size();
 }
 
+std::vector<std::size_t> longestCellRows(const RowBuffer& rows, std::size_t firstRow,
+                                         const QLocale& locale)
+{
+    const auto columns = static_cast<std::size_t>(rows.columnCount());
+    std::vector<std::size_t> best(columns, 0);
+    std::vector<qsizetype> bestLength(columns, -1);
+    for (std::size_t r = firstRow; r < rows.rowCount(); ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const qsizetype length = cellTextLength(rows.cell(r, static_cast<int>(c)), locale);
+            if (length > bestLength[c]) {
+                bestLength[c] = length;
+                best[c] = r - firstRow;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace tsn

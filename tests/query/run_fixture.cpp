@@ -2,6 +2,7 @@
 
 #include "dbaccess/db_connection.h"
 #include "dbaccess/gateway.h"
+#include "support/batch_wait.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -68,6 +69,7 @@ void RunWindowTest::run(const QString& script)
 {
     window_->setScriptText(script);
     window_->Run_Queries();
+    ASSERT_TRUE(waitForBatch(*window_));
 }
 
 QStringList RunWindowTest::messageLines() const

@@ -94,6 +94,8 @@ public:
     // Results in Grid (0), Text (1) or File (2) for the active query window.
     void setResultsMode(int index);
     void Execute();
+    // Stop (toolbar "stop", Query > Cancel): the active query window's batch.
+    void Cancel_Query();
     // Cascade (0), tile horizontally: a row per window (1), tile vertically: a column each (2).
     void arrangeWindows(int arrangement);
     // Opens the application's help file through the desktop.
@@ -141,6 +143,11 @@ private:
     void setPaneWidth(double twips);
     void layOutLeftPane();
     void fitTabCaptions();
+    // Stop and Query > Cancel are enabled while the active query window runs a batch.
+    void updateStopCommands();
+    // The left pane's commands that need the database wait while a batch has it: false, and the
+    // status bar says so.
+    bool databaseFree();
 
     // Steps of a successful login that the plan table, the query windows, the schema browser and
     // the favourites give their bodies.

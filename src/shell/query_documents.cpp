@@ -51,6 +51,12 @@ frmQuery* MDIMain::New_Query()
     frmQuery* created = nullptr;
     reportFailures("MDIMain.New_Query", [&] {
         auto* query = new frmQuery(*this);
+        connect(query, &frmQuery::runningChanged, this, [this](bool running) {
+            updateStopCommands();
+            // The left pane's "a query is running" has had its answer.
+            if (!running)
+                setPanelText(4, QString());
+        });
         QMdiSubWindow* sub = mdiArea_->addSubWindow(query);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         ++untitledCounter_;

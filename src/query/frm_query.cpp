@@ -46,7 +46,7 @@ namespace {
 // the client height less the real status bar plus those 690, so the results pane always ends
 // exactly at the top of the status bar, whatever frame the MDI area draws around us.
 constexpr float kSideFrames = 120;
-// The window's designed outer height; the main window gives a shown window its own size.
+// The window's designed outer height: the height it opens with, outside maximised.
 constexpr float kDesignHeight = 6000;
 
 // The output-mode menu check rule: the index of the command that matches, -1 for none.
@@ -293,8 +293,7 @@ void frmQuery::Form_Load()
     // 1. Initial width, the busy pointer.
     tsn::BusyPointer busy;
     setMinimumWidth(tsn::twips::toPixels(ql::kMinWindowWidth - kSideFrames, this));
-    resize(tsn::twips::toPixels(ql::kInitialWindowWidth - kSideFrames, this),
-           tsn::twips::toPixels(kDesignHeight - ql::kBelowResultsPane, this) + statusBarPixels());
+    resize(sizeHint());
     // 2. A new window lets every window ask again.
     host_.setNoToAll(false);
     // 3. Panes and status bar.
@@ -584,6 +583,13 @@ void frmQuery::setPanelText(const QString& key, const QString& text)
 {
     if (key == QLatin1String("reccount"))
         setPanelText(2, text);
+}
+
+QSize frmQuery::sizeHint() const
+{
+    return QSize(tsn::twips::toPixels(ql::kInitialWindowWidth - kSideFrames, this),
+                 tsn::twips::toPixels(kDesignHeight - ql::kBelowResultsPane, this) +
+                     statusBarPixels());
 }
 
 int frmQuery::statusBarPixels() const

@@ -184,6 +184,9 @@ public:
     void selectTab(const QString& key);
     QLabel* runningPanel() const { return runningPanel_; }
 
+    // The window's size at window start: what a sub-window made for it and Cascade give it.
+    QSize sizeHint() const override;
+
 signals:
     // A batch of this window has started or has ended (after everything it shows).
     void runningChanged(bool running);

@@ -70,6 +70,10 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // The general alignment: a number at the right of its cell, anything else at the left.
+    Qt::Alignment Alignment(int row, int col) const;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 signals:
@@ -88,6 +92,8 @@ private:
     void checkCell(int row, int col) const;
     QString fixedText(int row, int col) const;
     QString rowsText(int row, int col) const;
+    // The cell of the body rows behind a grid cell, if there is one.
+    const CellView* rowsCell(int row, int col, CellView& cell) const;
     using Cells = QHash<quint64, QString>;
     static quint64 key(int row, int col)
     {

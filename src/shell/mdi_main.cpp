@@ -14,6 +14,7 @@
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
 #include "shell/frm_trace.h"
+#include "shell/help_topics.h"
 #include "shell/left_pane_geometry.h"
 #include "shell/mod_functions.h"
 #include "shell/options.h"
@@ -41,7 +42,7 @@ MDIMain::MDIMain()
     setObjectName(QStringLiteral("MDIMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(artwork::applicationIcon());
-    helpFile_ = application::folder() + QStringLiteral("/Help/TSN.CHM");
+    helpFile_ = help::collectionFile(application::folder());
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -145,7 +146,9 @@ void MDIMain::buildStatusBar()
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(twips::toPixels(1440, this));
-        panel->setAccessibleName(tr("Status panel %1").arg(i + 1));
+        // A screen reader reads the panel's text as its name; what the text is goes beside it.
+        const char* const meanings[] = {"Computer", "Service", "User", ""};
+        panel->setAccessibleDescription(tr(meanings[i]));
         bar->addPermanentWidget(panel, i == 0 ? 3 : 1);
         panels_[i] = panel;
     }
@@ -198,6 +201,7 @@ void MDIMain::wireCommands()
     on("mnuHelpAbout", [this] { frmAbout::showModal(this); });
     wireQueryCommands();
     wireBrowserCommands();
+    wireHelpCommands();
 }
 
 QAction* MDIMain::action(const QString& name) const
@@ -235,7 +239,7 @@ void MDIMain::Initialise_Form()
 {
     reportFailures("MDIMain.Initialise_Form", [this] {
         const QString folder = application::folder();
-        helpFile_ = folder + QStringLiteral("/Help/TSN.CHM");
+        helpFile_ = help::collectionFile(folder);
         optionsFile_ = folder + QStringLiteral("/Options.DAT");
         modFunctions::setOptionsFilePath(optionsFile_);
         tabLeft_->move(0, 0);

@@ -146,14 +146,6 @@ TEST_F(Commands, TilesMakeRowsOrColumnsAndTheWindowMenuListsTheWindows)
     EXPECT_EQ(listed, (QStringList{"&1 Query - Untitled1", "&2 Query - Untitled2"}));
 }
 
-TEST_F(Commands, HelpOpensTheHelpFileBelowTheApplicationFolder)
-{
-    trigger("mnuHelpContents");
-    trigger("mnuHelpSearch");
-    ASSERT_EQ(platform_->openedDocuments.size(), 2);
-    EXPECT_TRUE(platform_->openedDocuments[0].endsWith(QLatin1String("/Help/TSN.CHM")));
-}
-
 TEST_F(Commands, F5InTheEditorRunsTheScript)
 {
     tsn::testing::TempDatabase db(

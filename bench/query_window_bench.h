@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -68,6 +70,29 @@ inline bool makeDatabase(const QString& sqlite3, const QString& path, int rows)
             "x % 1000, hex(randomblob(8)) FROM c;")
             .arg(rows);
     return shell(sqlite3, {path, script}, QProcess::nullDevice());
+}
+
+// The sqlite3 shell and a database of that many rows built by it in dir; empty (and said on
+// stderr) when either cannot be had.
+struct ShellDatabase {
+    QString sqlite3;
+    QString file;
+};
+
+inline ShellDatabase shellDatabase(const QTemporaryDir& dir, int rows)
+{
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        std::fprintf(stderr, "the sqlite3 shell is not on the PATH\n");
+        return {};
+    }
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    std::printf("building %d rows x 6 columns in %s ...\n", rows, qPrintable(file));
+    if (!makeDatabase(sqlite3, file, rows)) {
+        std::fprintf(stderr, "could not build the database\n");
+        return {};
+    }
+    return {sqlite3, file};
 }
 
 // Runs the event loop until the window's batch has ended.

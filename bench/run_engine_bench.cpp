@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -131,15 +130,9 @@ int main(int argc, char** argv)
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
 
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty()) {
-        std::fprintf(stderr, "the sqlite3 shell is not on the PATH\n");
-        return 2;
-    }
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    std::printf("building %d rows x 6 columns in %s ...\n", rows, qPrintable(file));
-    if (!bench::makeDatabase(sqlite3, file, rows))
+    const QString file = bench::shellDatabase(dir, rows).file;
+    if (file.isEmpty())
         return 2;
     const QString query = QStringLiteral("SELECT id, name, amount, category, qty, code FROM big");
 

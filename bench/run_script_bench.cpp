@@ -22,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -81,18 +80,10 @@ int main(int argc, char** argv)
     const int repeats = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
     const int textRows = std::min(rows, 200000);
 
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty()) {
-        std::fprintf(stderr, "the sqlite3 shell is not on the PATH\n");
-        return 2;
-    }
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    std::printf("building %d rows x 6 columns in %s ...\n", rows, qPrintable(file));
-    if (!bench::makeDatabase(sqlite3, file, rows)) {
-        std::fprintf(stderr, "could not build the database\n");
+    const auto [sqlite3, file] = bench::shellDatabase(dir, rows);
+    if (file.isEmpty())
         return 2;
-    }
     const QString query = QStringLiteral("SELECT id, name, amount, category, qty, code FROM big");
     const QString textQuery = query + QStringLiteral(" WHERE id <= %1").arg(textRows);
     const QString csv = dir.filePath(QStringLiteral("result.csv"));

@@ -2,43 +2,10 @@
 
 #include "dbaccess/app_error.h"
 
+#include <initializer_list>
+
 namespace tsn {
 namespace {
-
-// Where the scan stands: in plain text, inside a '...' literal or inside a "..." identifier.
-// A doubled quote inside needs no rule of its own: it leaves and at once re-enters.
-enum class Quote { None, Single, Double };
-
-// Steps the quote state over c; true when c stood in plain text and is not itself a quote.
-inline bool plainCharacter(Quote& quote, QChar c)
-{
-    switch (quote) {
-    case Quote::None:
-        if (c == u'\'') {
-            quote = Quote::Single;
-            return false;
-        }
-        if (c == u'"') {
-            quote = Quote::Double;
-            return false;
-        }
-        return true;
-    case Quote::Single:
-        if (c == u'\'')
-            quote = Quote::None;
-        return false;
-    case Quote::Double:
-        if (c == u'"')
-            quote = Quote::None;
-        return false;
-    }
-    return false;
-}
-
-inline bool isLineBreak(QChar c)
-{
-    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
 
 // Only the space character: a tab at either end is part of the text.
 QStringView trimSpaces(QStringView text)
@@ -52,9 +19,56 @@ QStringView trimSpaces(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-bool isWordCharacter(QChar c)
+// A statement's ends lose spaces and line breaks (those before a "/" line, those of a literal
+// left open at the end); tabs stay.
+QStringView trimStatement(QStringView text)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+    const auto trimmed = [](QChar c) { return c == u' ' || isLineBreak(c); };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && trimmed(text[begin]))
+        ++begin;
+    while (end > begin && trimmed(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QChar at(QStringView text, qsizetype i)
+{
+    return i < text.size() ? text[i] : QChar();
+}
+
+bool isSpaceOrTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// The end of the line that begins at `pos` (its line break, or the end of the text) when the line
+// holds only "/" and blanks; -1 otherwise.
+qsizetype slashLineEnd(QStringView text, qsizetype pos)
+{
+    qsizetype i = pos;
+    while (i < text.size() && isSpaceOrTab(text[i]))
+        ++i;
+    if (at(text, i) != u'/')
+        return -1;
+    ++i;
+    while (i < text.size() && isSpaceOrTab(text[i]))
+        ++i;
+    return i == text.size() || isLineBreak(text[i]) ? i : -1;
+}
+
+// One past the line break at `pos`: CR LF is one break.
+qsizetype pastLineBreak(QStringView text, qsizetype pos)
+{
+    return text[pos] == u'\r' && at(text, pos + 1) == u'\n' ? pos + 2 : pos + 1;
+}
+
+qsizetype wordEnd(QStringView text, qsizetype pos)
+{
+    while (pos < text.size() && isWordCharacter(text[pos]))
+        ++pos;
+    return pos;
 }
 
 QString typeOf(QStringView statement)
@@ -70,8 +84,187 @@ QString typeOf(QStringView statement)
 
 void addStatement(colQueries& queries, QStringView part)
 {
-    const QString statement = trimSpaces(part).toString();
+    const QString statement = trimStatement(part).toString();
     queries.Add(typeOf(statement), statement);
+}
+
+// What ends a statement, known from its first words.
+enum class Shape {
+    Statement,       // its ";"
+    OracleBlock,     // a "/" line or the end of the script
+    SqliteTrigger,   // the ";" after ";" END
+    PostgresRoutine, // a ";" outside BEGIN ... END
+};
+
+bool isWord(QStringView word, const char* upper)
+{
+    return word.compare(QLatin1StringView(upper), Qt::CaseInsensitive) == 0;
+}
+
+Shape shapeOf(const QStringView* words, int count, ScriptDialect dialect)
+{
+    const auto is = [&](int i, std::initializer_list<const char*> any) {
+        if (i >= count)
+            return false;
+        for (const char* word : any) {
+            if (isWord(words[i], word))
+                return true;
+        }
+        return false;
+    };
+    if (!is(0, {"CREATE"}))
+        return dialect == ScriptDialect::Oracle && is(0, {"DECLARE", "BEGIN"}) ? Shape::OracleBlock
+                                                                               : Shape::Statement;
+    int i = 1;
+    switch (dialect) {
+    case ScriptDialect::Oracle:
+        if (is(i, {"OR"}) && is(i + 1, {"REPLACE"}))
+            i += 2;
+        if (is(i, {"EDITIONABLE", "NONEDITIONABLE", "EDITIONING"}))
+            ++i;
+        return is(i, {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"}) ? Shape::OracleBlock
+                                                                              : Shape::Statement;
+    case ScriptDialect::SQLite:
+        if (is(i, {"TEMP", "TEMPORARY"}))
+            ++i;
+        return is(i, {"TRIGGER"}) ? Shape::SqliteTrigger : Shape::Statement;
+    case ScriptDialect::PostgreSQL:
+        if (is(i, {"OR"}) && is(i + 1, {"REPLACE"}))
+            i += 2;
+        return is(i, {"FUNCTION", "PROCEDURE"}) ? Shape::PostgresRoutine : Shape::Statement;
+    }
+    return Shape::Statement;
+}
+
+// The shape of the statement that begins at `pos`, from its first words (comments skipped).
+Shape shapeAt(QStringView text, qsizetype pos, ScriptDialect dialect)
+{
+    constexpr int kWords = 5;
+    QStringView words[kWords];
+    int count = 0;
+    LexState state;
+    while (pos < text.size() && count < kWords) {
+        const QChar c = text[pos];
+        if (isSpaceOrTab(c) || isLineBreak(c)) {
+            ++pos;
+            continue;
+        }
+        const LexPiece piece = nextLexPiece(text, pos, state, dialect);
+        if (piece.kind == LexKind::Comment) {
+            pos = piece.end;
+            continue;
+        }
+        if (piece.kind != LexKind::Code || !isWordCharacter(c))
+            break;
+        const qsizetype end = wordEnd(text, pos);
+        words[count++] = text.sliced(pos, end - pos);
+        pos = end;
+    }
+    return shapeOf(words, count, dialect);
+}
+
+// Follows a statement's words and semicolons and tells which ";" ends it.
+class StatementEnd {
+public:
+    explicit StatementEnd(Shape shape) : shape_(shape) {}
+
+    bool needsWords() const
+    {
+        return shape_ == Shape::SqliteTrigger || shape_ == Shape::PostgresRoutine;
+    }
+    void word(QStringView word)
+    {
+        if (shape_ == Shape::SqliteTrigger) {
+            triggerStep_ = triggerStep_ == 1 && isWord(word, "END") ? 2 : 0;
+        } else if (shape_ == Shape::PostgresRoutine) {
+            if (isWord(word, "BEGIN") || isWord(word, "CASE"))
+                ++depth_;
+            else if (isWord(word, "END") && depth_ > 0)
+                --depth_;
+        }
+    }
+    // Anything but a word, a ";", a blank or a comment.
+    void other() { triggerStep_ = 0; }
+    bool semicolonEnds()
+    {
+        switch (shape_) {
+        case Shape::Statement:
+            return true;
+        case Shape::OracleBlock:
+            return false;
+        case Shape::SqliteTrigger:
+            if (triggerStep_ == 2)
+                return true;
+            triggerStep_ = 1;
+            return false;
+        case Shape::PostgresRoutine:
+            return depth_ == 0;
+        }
+        return true;
+    }
+
+private:
+    Shape shape_;
+    int triggerStep_ = 0; // SQLite: 1 after a ";", 2 after ";" END
+    int depth_ = 0;       // PostgreSQL: open BEGIN and CASE
+};
+
+// Writes the joined text of Remove_Comments: spaces at the ends of a line are dropped, one space
+// begins each line, a dropped block comment leaves one space between what stood around it.
+class LineJoiner {
+public:
+    explicit LineJoiner(QString& out) : out_(out) {}
+
+    void beginLine()
+    {
+        out_.append(u' ');
+        atLineStart_ = true;
+        spaces_ = 0;
+        gap_ = false;
+    }
+    void slashLine()
+    {
+        out_.append(u"\n/\n");
+        atLineStart_ = true;
+        spaces_ = 0;
+        gap_ = false;
+    }
+    void space()
+    {
+        if (!atLineStart_ && !gap_)
+            ++spaces_;
+    }
+    void droppedComment() { gap_ = true; }
+    void endLine()
+    {
+        spaces_ = 0;
+        gap_ = false;
+    }
+    // Text that stays: what waits to be written before it goes first.
+    QString& keep()
+    {
+        if (!atLineStart_) {
+            if (spaces_ > 0)
+                out_.append(QString(spaces_, u' '));
+            else if (gap_)
+                out_.append(u' ');
+        }
+        spaces_ = 0;
+        gap_ = false;
+        atLineStart_ = false;
+        return out_;
+    }
+
+private:
+    QString& out_;
+    bool atLineStart_ = true;
+    qsizetype spaces_ = 0;
+    bool gap_ = false;
+};
+
+bool isHint(QStringView comment)
+{
+    return comment.startsWith(u"/*+");
 }
 
 } // namespace
@@ -108,62 +301,150 @@ void colQueries::Remove(int vntIndexKey)
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
-QString Remove_Comments(const QString& text)
+QString Remove_Comments(const QString& text, ScriptDialect dialect)
 {
     if (text.isEmpty())
         return {};
-    const QChar* chars = text.constData();
-    const qsizetype size = text.size();
+    const QStringView all(text);
+    const qsizetype size = all.size();
     QString joined;
     joined.reserve(size + 1);
+    LineJoiner out(joined);
 
-    Quote quote = Quote::None;
-    qsizetype lineStart = 0;
-    for (;;) {
-        qsizetype lineEnd = lineStart;
-        while (lineEnd < size && !isLineBreak(chars[lineEnd]))
-            ++lineEnd;
-
-        // A literal or quoted name may run over several lines, so the quote state carries on
-        // from the line before; a comment always ends in plain text, so it never carries.
-        qsizetype keepEnd = lineEnd;
-        for (qsizetype i = lineStart; i < lineEnd; ++i) {
-            if (plainCharacter(quote, chars[i]) && chars[i] == u'-' && i + 1 < lineEnd &&
-                chars[i + 1] == u'-') {
-                keepEnd = i;
-                break;
-            }
+    LexState state;
+    qsizetype pos = 0;
+    // Every line begins outside literals and comments: those that span lines hold their breaks.
+    const auto beginLine = [&] {
+        const qsizetype slash = dialect == ScriptDialect::Oracle ? slashLineEnd(all, pos) : -1;
+        if (slash < 0) {
+            out.beginLine();
+            return;
         }
-        joined += u' ';
-        joined += trimSpaces(QStringView(chars + lineStart, keepEnd - lineStart));
-
-        if (lineEnd == size)
+        out.slashLine();
+        pos = slash;
+    };
+    beginLine();
+    while (pos < size) {
+        const LexPiece piece = nextLexPiece(all, pos, state, dialect);
+        const QStringView part = all.sliced(pos, piece.end - pos);
+        switch (piece.kind) {
+        case LexKind::Literal:
+            out.keep().append(part);
             break;
-        lineStart = lineEnd + 1;
-        if (chars[lineEnd] == u'\r' && lineStart < size && chars[lineStart] == u'\n')
-            ++lineStart;
+        case LexKind::Comment:
+            // A "--" comment leaves its line break to the code after it.
+            if (isHint(part) && state.kind == LexState::Plain) {
+                QString& kept = out.keep();
+                for (qsizetype i = 0; i < part.size();) {
+                    if (isLineBreak(part[i])) {
+                        kept.append(u' ');
+                        i = pastLineBreak(part, i);
+                    } else {
+                        kept.append(part[i++]);
+                    }
+                }
+            } else if (part.startsWith(u"/*")) {
+                out.droppedComment();
+            }
+            break;
+        case LexKind::Code:
+            if (all[pos] == u' ') {
+                out.space();
+            } else if (isLineBreak(all[pos])) {
+                out.endLine();
+                pos = pastLineBreak(all, pos);
+                beginLine();
+                continue;
+            } else {
+                out.keep().append(all[pos]);
+            }
+            break;
+        }
+        pos = piece.end;
     }
     return joined;
 }
 
-colQueries Split_Queries(const QString& text)
+int unclosedCommentLine(const QString& text, ScriptDialect dialect)
+{
+    const QStringView all(text);
+    const qsizetype start = unclosedCommentStart(all, dialect);
+    if (start < 0)
+        return 0;
+    int line = 1;
+    for (qsizetype i = 0; i < start;) {
+        if (isLineBreak(all[i])) {
+            ++line;
+            i = pastLineBreak(all, i);
+        } else {
+            ++i;
+        }
+    }
+    return line;
+}
+
+colQueries Split_Queries(const QString& text, ScriptDialect dialect)
 {
     colQueries queries;
     const QStringView all = trimSpaces(text);
+    const qsizetype size = all.size();
 
     // One pass over the text: each statement is a slice of it, so a script of many statements
     // is not copied again for every one of them.
-    Quote quote = Quote::None;
+    LexState state;
     qsizetype start = 0;
+    StatementEnd end(shapeAt(all, 0, dialect));
     bool cut = false;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (plainCharacter(quote, all[i]) && all[i] == u';') {
-            addStatement(queries, all.sliced(start, i - start));
-            start = i + 1;
-            cut = true;
+    const auto statementEndsAt = [&](qsizetype last, qsizetype next) {
+        addStatement(queries, all.sliced(start, last - start));
+        cut = true;
+        start = next;
+        end = StatementEnd(shapeAt(all, next, dialect));
+    };
+
+    bool lineBegins = true; // and so the lexer stands outside literals and comments
+    qsizetype pos = 0;
+    while (pos < size) {
+        if (lineBegins && dialect == ScriptDialect::Oracle) {
+            const qsizetype slash = slashLineEnd(all, pos);
+            if (slash >= 0) {
+                if (!trimStatement(all.sliced(start, pos - start)).isEmpty()) {
+                    statementEndsAt(pos, slash);
+                } else {
+                    // After a statement's ";": nothing to run again.
+                    start = slash;
+                    end = StatementEnd(shapeAt(all, slash, dialect));
+                }
+                pos = slash;
+                lineBegins = false;
+                continue;
+            }
         }
+        lineBegins = false;
+        const QChar c = all[pos];
+        const LexPiece piece = nextLexPiece(all, pos, state, dialect);
+        if (piece.kind == LexKind::Literal) {
+            end.other();
+        } else if (piece.kind == LexKind::Code) {
+            if (isLineBreak(c)) {
+                lineBegins = true;
+            } else if (c == u';') {
+                if (end.semicolonEnds())
+                    statementEndsAt(pos, pos + 1);
+            } else if (isWordCharacter(c)) {
+                // The rest of a word is code: no literal opens inside one.
+                const qsizetype wordStop = wordEnd(all, pos);
+                if (end.needsWords())
+                    end.word(all.sliced(pos, wordStop - pos));
+                pos = wordStop;
+                continue;
+            } else if (!isSpaceOrTab(c)) {
+                end.other();
+            }
+        }
+        pos = piece.end;
     }
-    const QStringView rest = trimSpaces(all.sliced(start));
+    const QStringView rest = trimStatement(all.sliced(start));
     if (!cut || !rest.isEmpty())
         addStatement(queries, rest);
     return queries;

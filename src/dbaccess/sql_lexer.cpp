@@ -128,6 +128,48 @@ qsizetype scanInside(QStringView text, qsizetype pos, LexState& state, ScriptDia
     return pos;
 }
 
+// Where a run of code that begins at `pos` ends: before a line break, and before the first
+// character that may open a literal or a comment (the next piece then tells whether it does).
+qsizetype codeEnd(QStringView text, qsizetype pos, ScriptDialect dialect)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = pos + 1; i < n; ++i) {
+        switch (text[i].unicode()) {
+        case u'\'':
+        case u'"':
+        case u'\r':
+        case u'\n':
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+            return i;
+        case u'-':
+            if (at(text, i + 1) == u'-')
+                return i;
+            break;
+        case u'/':
+            if (at(text, i + 1) == u'*')
+                return i;
+            break;
+        case u'q':
+        case u'Q':
+        case u'n':
+        case u'N':
+            if (dialect == ScriptDialect::Oracle && wordMayBeginAt(text, i))
+                return i;
+            break;
+        case u'e':
+        case u'E':
+        case u'$':
+            if (dialect == ScriptDialect::PostgreSQL && wordMayBeginAt(text, i))
+                return i;
+            break;
+        default:
+            break;
+        }
+    }
+    return n;
+}
+
 LexPiece literal(QStringView text, qsizetype from, LexState& state, ScriptDialect dialect)
 {
     return LexPiece{LexKind::Literal, scanInside(text, from, state, dialect)};
@@ -174,7 +216,7 @@ LexPiece nextLexPiece(QStringView text, qsizetype pos, LexState& state, ScriptDi
         return LexPiece{LexKind::Comment, scanInside(text, pos + 2, state, dialect)};
     }
     if (!wordMayBeginAt(text, pos))
-        return LexPiece{LexKind::Code, pos + 1};
+        return LexPiece{LexKind::Code, codeEnd(text, pos, dialect)};
 
     if (dialect == ScriptDialect::Oracle) {
         const qsizetype q = isLetter(c, u'n') && isLetter(next, u'q') ? pos + 1 : pos;
@@ -199,7 +241,7 @@ LexPiece nextLexPiece(QStringView text, qsizetype pos, LexState& state, ScriptDi
             }
         }
     }
-    return LexPiece{LexKind::Code, pos + 1};
+    return LexPiece{LexKind::Code, codeEnd(text, pos, dialect)};
 }
 
 LexState afterLineBreak(LexState state)

@@ -48,8 +48,10 @@ struct LexPiece {
 // The piece of `text` that begins at `pos` (< text.size()), read from `state`, which is left as
 // it stands behind the piece. A literal or a comment is one piece from its opening to its closing
 // mark, or to the end of `text` when it does not close there (the state then stays inside it); a
-// "--" comment stops before the line break. Code comes one character at a time. The character
-// before `pos` decides whether a word may begin at `pos`.
+// "--" comment stops before the line break. Code comes in runs that stop before a line break and
+// before anything that may open a literal or a comment; reading on from any character inside a
+// run gives the same.
+// The character before `pos` decides whether a word may begin at `pos`.
 LexPiece nextLexPiece(QStringView text, qsizetype pos, LexState& state, ScriptDialect dialect);
 
 // The state a line starts in when the line before it ended in `state` and a line break followed:

@@ -2,6 +2,7 @@
 
 #include "dbaccess/app_error.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace tsn {
@@ -348,17 +349,19 @@ QString Remove_Comments(const QString& text, ScriptDialect dialect)
             }
             break;
         case LexKind::Code:
-            if (all[pos] == u' ') {
-                out.space();
-            } else if (isLineBreak(all[pos])) {
-                out.endLine();
-                pos = pastLineBreak(all, pos);
-                beginLine();
-                continue;
-            } else {
-                out.keep().append(all[pos]);
+            for (; pos < piece.end; ++pos) {
+                if (all[pos] == u' ') {
+                    out.space();
+                } else if (isLineBreak(all[pos])) {
+                    out.endLine();
+                    pos = pastLineBreak(all, pos);
+                    beginLine();
+                    break; // the next line may begin with anything
+                } else {
+                    out.keep().append(all[pos]);
+                }
             }
-            break;
+            continue;
         }
         pos = piece.end;
     }
@@ -421,28 +424,35 @@ colQueries Split_Queries(const QString& text, ScriptDialect dialect)
             }
         }
         lineBegins = false;
-        const QChar c = all[pos];
         const LexPiece piece = nextLexPiece(all, pos, state, dialect);
-        if (piece.kind == LexKind::Literal) {
-            end.other();
-        } else if (piece.kind == LexKind::Code) {
+        if (piece.kind != LexKind::Code) {
+            if (piece.kind == LexKind::Literal)
+                end.other();
+            pos = piece.end;
+            continue;
+        }
+        while (pos < piece.end) {
+            const QChar c = all[pos];
             if (isLineBreak(c)) {
                 lineBegins = true;
-            } else if (c == u';') {
-                if (end.semicolonEnds())
-                    statementEndsAt(pos, pos + 1);
-            } else if (isWordCharacter(c)) {
-                // The rest of a word is code: no literal opens inside one.
-                const qsizetype wordStop = wordEnd(all, pos);
+                ++pos;
+                break; // the next line may be a "/" line
+            }
+            if (isWordCharacter(c)) {
+                const qsizetype wordStop = std::min(wordEnd(all, pos), piece.end);
                 if (end.needsWords())
                     end.word(all.sliced(pos, wordStop - pos));
                 pos = wordStop;
                 continue;
+            }
+            if (c == u';') {
+                if (end.semicolonEnds())
+                    statementEndsAt(pos, pos + 1);
             } else if (!isSpaceOrTab(c)) {
                 end.other();
             }
+            ++pos;
         }
-        pos = piece.end;
     }
     const QStringView rest = trimStatement(all.sliced(start));
     if (!cut || !rest.isEmpty())

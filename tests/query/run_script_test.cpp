@@ -24,6 +24,19 @@ TEST_P(RunScript, LiteralsAndQuotedNamesKeepTheirLineBreaks)
               (QStringList{"", "Query Complete", "Query Complete", "Query Complete."}))
         << window().txtMessage()->toPlainText().toStdString();
     EXPECT_EQ(window().grdResults()->TextMatrix(1, 1), "first\r\n  second ");
+
+    // A selection holds its line breaks as paragraph separators; the literal gets the script's.
+    window().setScriptText(QStringLiteral("delete from \"two\r\nlines\";\r\n"
+                                          "insert into \"two\r\nlines\" values ('a\r\nb');\r\n"
+                                          "select body from \"two\r\nlines\""));
+    QTextCursor all = window().txtSQL()->textCursor();
+    all.select(QTextCursor::Document);
+    window().txtSQL()->setTextCursor(all);
+    window().Run_Queries();
+    EXPECT_EQ(messageLines(),
+              (QStringList{"", "Query Complete", "Query Complete", "Query Complete."}))
+        << window().txtMessage()->toPlainText().toStdString();
+    EXPECT_EQ(window().grdResults()->TextMatrix(1, 1), "a\r\nb");
 }
 
 TEST_P(RunScript, ABlockWithSemicolonsRunsAsOneStatement)

@@ -1,6 +1,7 @@
 // Starting and stopping the window's batches. The statements run on the batch's own thread
 // (batch_run.h); the window shows what it is told and stays free meanwhile.
 #include "dbaccess/report_error.h"
+#include "dbaccess/script_dialect.h"
 #include "query/batch_run.h"
 #include "query/frm_query.h"
 #include "shell/output_mode.h"
@@ -9,7 +10,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 tsn::BatchSettings frmQuery::batchSettings() const
 {
@@ -44,11 +47,17 @@ void frmQuery::Run_Queries()
     tsn::reportFailures("frmQuery.Run_Queries", [&] {
         if (isRunning())
             return;
-        // A selection's line breaks are paragraph separators; Remove_Comments reads them as such.
-        const QString selected = txtSQL_->textCursor().selectedText();
+        const QTextCursor cursor = txtSQL_->textCursor();
         tsn::BatchJob job;
         job.kind = tsn::BatchJob::Kind::Script;
-        job.text = selected.isEmpty() ? scriptText() : selected;
+        job.dialect = modDatabase::scriptDialect();
+        // A selection's line breaks are paragraph separators; a literal gets the script's own.
+        job.text = cursor.selectedText();
+        job.text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+        if (!job.text.isEmpty())
+            job.firstLine = txtSQL_->document()->findBlock(cursor.selectionStart()).blockNumber();
+        else
+            job.text = scriptText();
         job.settings = batchSettings();
         startBatch(job);
     });

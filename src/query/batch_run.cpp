@@ -178,11 +178,17 @@ void runStatements(const std::shared_ptr<RunState>& s, const BatchJob& job, Stat
     };
     switch (job.kind) {
     case BatchJob::Kind::Script: {
-        const colQueries queries = Split_Queries(Remove_Comments(job.text));
+        const colQueries queries =
+            Split_Queries(Remove_Comments(job.text, job.dialect), job.dialect);
         s->statements = queries.Count();
         int number = 0;
         for (const cQuery& query : queries)
             runOne(++number, query.QueryType, query.QueryString);
+        // What the comment hid did not run: a failure, said where the statements' messages end.
+        if (const int line = unclosedCommentLine(job.text, job.dialect))
+            steps.failBatch(QStringLiteral("Comment not closed: \"/*\" on line %1 has no \"*/\", "
+                                           "so nothing after it was run.")
+                                .arg(job.firstLine + line));
         break;
     }
     case BatchJob::Kind::Select:

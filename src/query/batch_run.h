@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbaccess/sql_lexer.h"
 #include "shell/output_mode.h"
 
 #include <QString>
@@ -42,6 +43,11 @@ struct BatchJob {
     Kind kind = Kind::Script;
     QString text;
     BatchSettings settings;
+    // How the script is cut: as the connected server reads it.
+    ScriptDialect dialect = ScriptDialect::Oracle;
+    // The script line the text starts on (a selection's first line), for the messages that
+    // name a line.
+    int firstLine = 0;
 };
 
 class BatchRun {

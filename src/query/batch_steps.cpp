@@ -137,9 +137,7 @@ void StatementSteps::Run_SELECT_Query(const QString& statement)
                               BatchView& view) { view.showFailureBox(text); });
             break;
         case Stage::Query:
-            errors_ = true;
-            channel_.post([](BatchView& view) { view.setBatchHasErrors(true); });
-            message(failureMessage(error.description(), statement));
+            failBatch(failureMessage(error.description(), statement));
             progress(QStringLiteral("Query Complete with Errors."));
             break;
         case Stage::Timer:
@@ -227,6 +225,13 @@ void StatementSteps::GetPlan(const QString& statement)
     }
 }
 
+void StatementSteps::failBatch(const QString& message)
+{
+    errors_ = true;
+    channel_.post([](BatchView& view) { view.setBatchHasErrors(true); });
+    this->message(message);
+}
+
 void StatementSteps::Run_General_Query(const QString& statement)
 {
     try {
@@ -239,10 +244,7 @@ void StatementSteps::Run_General_Query(const QString& statement)
         message(QStringLiteral("Query Complete"));
     } catch (...) {
         throwIfStopped();
-        const AppError error = currentError();
-        errors_ = true;
-        channel_.post([](BatchView& view) { view.setBatchHasErrors(true); });
-        message(failureMessage(error.description(), statement));
+        failBatch(failureMessage(currentError().description(), statement));
     }
 }
 

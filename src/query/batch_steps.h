@@ -43,6 +43,8 @@ public:
     void Run_General_Query(const QString& statement);
     // A statement failed at the database (the batch's error flag).
     bool hasErrors() const { return errors_; }
+    // A failure of the batch as a whole: the error flag and the message.
+    void failBatch(const QString& message);
 
 private:
     DbConnection& connection() const;

@@ -556,4 +556,37 @@ TEST_P(KeyCollision, ADuplicateKeyStopsTheLoaderWhichReportsItAndKeepsWhatItAdde
 INSTANTIATE_TEST_SUITE_P(Servers, KeyCollision, ::testing::Values(Server::Sqlite, Server::Postgres),
                          tsn::testing::serverName);
 
+// A name as the query window writes it when the user breaks the line inside its quotes.
+class LineBreakName : public BrowserTest {
+protected:
+    QStringList ownSchema() const override
+    {
+        return {"CREATE TABLE \"TWO\r\nLINES\" (a integer)",
+                "INSERT INTO \"TWO\r\nLINES\" VALUES (42)"};
+    }
+};
+
+TEST_P(LineBreakName, ATableWhoseQuotedNameHoldsALineBreakOpensFromTheLeftPane)
+{
+    QTreeWidgetItem* tables = node("T12345");
+    expand(tables);
+    QTreeWidgetItem* table = child(tables, QStringLiteral("TWO\r\nLINES"));
+    ASSERT_NE(table, nullptr) << texts(tables).join(u'|').toStdString();
+
+    doubleClickOn(objects(), table);
+    frmQuery* query = activeQuery(window());
+    ASSERT_NE(query, nullptr);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->scriptText(), "SELECT * FROM \"TWO\r\nLINES\"");
+    EXPECT_FALSE(query->BatchHasErrors()) << query->txtMessage()->toPlainText().toStdString();
+    EXPECT_EQ(query->grdResults()->Rows(), 2);
+    EXPECT_EQ(query->grdResults()->TextMatrix(1, 1), "42");
+    EXPECT_TRUE(reports_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, LineBreakName,
+                         ::testing::Values(Server::Sqlite, Server::Postgres),
+                         tsn::testing::serverName);
+
 } // namespace

@@ -6,6 +6,7 @@ tsn_add_tests(tsn_run_tests
     ${CMAKE_CURRENT_LIST_DIR}/run_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/run_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run_batch_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/run_script_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run_output_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run_grid_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/batch_run_test.cpp

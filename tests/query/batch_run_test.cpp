@@ -326,6 +326,28 @@ TEST_P(BatchRunTest, OneBatchAtATimeHasTheConnection)
     ASSERT_TRUE(QTest::qWaitFor([&] { return otherView.ended; }, 10000));
 }
 
+TEST_P(BatchRunTest, TheRunningTextCountsTheRowsFetchedSoFar)
+{
+    BatchRun run(view_);
+    const QString many = server() == Server::Postgres
+                             ? QStringLiteral("select x from generate_series(1, 2000000) as g(x)")
+                             : QStringLiteral("with recursive c(x) as (select 1 union all select "
+                                              "x + 1 from c where x < 20000000) select x from c");
+    ASSERT_EQ(run.start(script(many)), BatchRun::Start::Started);
+    const auto counting = [&] {
+        for (const QString& text : std::as_const(view_.runningTexts))
+            if (text.startsWith("Executing statement 1 of 1... ") && text.endsWith(" rows fetched"))
+                return true;
+        return view_.ended;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(counting, 120000));
+    EXPECT_FALSE(view_.ended) << view_.runningTexts.join('\n').toStdString();
+    run.cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_.ended; }, 10000));
+    EXPECT_EQ(view_.events.mid(view_.events.size() - 2),
+              (QStringList{"progress:Query batch cancelled.", "ended"}));
+}
+
 // Stop at every step: what was shown stays, the statement in progress ends without a report of
 // its own, nothing further runs, and the batch ends cancelled.
 TEST_P(BatchRunTest, StopEndsTheBatchAtEveryStep)

@@ -4,6 +4,7 @@
 
 #include "shell/options.h"
 
+#include "support/batch_wait.h"
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -33,6 +34,7 @@ TEST_P(RunScript, LiteralsAndQuotedNamesKeepTheirLineBreaks)
     all.select(QTextCursor::Document);
     window().txtSQL()->setTextCursor(all);
     window().Run_Queries();
+    ASSERT_TRUE(tsn::testing::waitForBatch(window()));
     EXPECT_EQ(messageLines(),
               (QStringList{"", "Query Complete", "Query Complete", "Query Complete."}))
         << window().txtMessage()->toPlainText().toStdString();
@@ -111,6 +113,7 @@ TEST_P(RunScript, AnUnclosedCommentRunsNothingAfterItAndSaysSo)
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     window().txtSQL()->setTextCursor(cursor);
     window().Run_Queries();
+    ASSERT_TRUE(tsn::testing::waitForBatch(window()));
     EXPECT_EQ(messageLines(), (QStringList{"", "Query Complete.", message}));
     EXPECT_EQ(window().grdResults()->TextMatrix(1, 1), "3") << "the delete did not run";
 }

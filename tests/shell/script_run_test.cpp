@@ -5,6 +5,7 @@
 #include "main_window_fixture.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
+#include "support/batch_wait.h"
 #include "support/temp_database.h"
 
 #include <QPlainTextEdit>
@@ -102,6 +103,7 @@ TEST_P(TypedScript, TwentyStatementsAmongCommentsFullOfApostrophesRunOneByOne)
     query->txtSQL()->setFocus();
     type(query->txtSQL(), kScript);
     QTest::keyClick(query->txtSQL(), Qt::Key_F5);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
 
     const QStringList messages = query->txtMessage()->toPlainText().split(u'\n');
     QStringList expected{""};

@@ -67,6 +67,8 @@ struct GridModel::Body {
     // Grid rows 1 .. rowLimit and columns 1 .. colLimit show the buffer; a smaller grid cuts them.
     int rowLimit = 0;
     int colLimit = 0;
+    // Per buffer column, the row from first on with the longest text; empty when not known.
+    std::vector<std::size_t> longest;
 };
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), colWidths_(1, -1) {}
@@ -161,7 +163,8 @@ void GridModel::Clear()
         emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1), {Qt::DisplayRole});
 }
 
-void GridModel::setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale)
+void GridModel::setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale,
+                            std::vector<std::size_t> longestRows)
 {
     const bool notify = !suspended_;
     if (notify)
@@ -174,6 +177,8 @@ void GridModel::setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale&
     body->rows = std::move(rows);
     body->first = firstRow;
     body->locale = locale;
+    if (longestRows.size() == static_cast<std::size_t>(body->colLimit))
+        body->longest = std::move(longestRows);
     body_ = std::move(body);
     if (notify)
         endResetModel();
@@ -252,6 +257,16 @@ int GridModel::longestTextRow(int col) const
     auto next = written.cbegin();
     const int last = std::min(body_->rowLimit, rows_ - 1);
     const RowBuffer& rows = body_->rows;
+    // The longest body cell is known while every body row shows and none was written over.
+    const bool bodyWritten = !written.empty() && written.back().first > 0;
+    const auto full = static_cast<std::size_t>(last);
+    if (col > 0 && !body_->longest.empty() && !bodyWritten &&
+        full == rows.rowCount() - std::min(rows.rowCount(), body_->first) && full > 0) {
+        const std::size_t at = body_->longest[static_cast<std::size_t>(col - 1)];
+        consider(static_cast<int>(at) + 1,
+                 cellTextLength(rows.cell(body_->first + at, col - 1), body_->locale));
+        return bestRow;
+    }
     for (int r = 1; r <= last; ++r) {
         while (next != written.cend() && next->first < r)
             ++next;

@@ -44,7 +44,10 @@ public:
     // r (from 1) shows buffer row firstRow + r - 1, column c (from 1) its column c - 1, and
     // column 0 the number r. Cells written below the header row before go. The counts are the
     // caller's: a fill sets Rows to bodyRowCount() + 1 and Cols to the buffer's columns + 1.
-    void setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale = QLocale());
+    // longestRows, when given, is longestCellRows() of the same rows: fitting the columns then
+    // reads one cell per column instead of all of them.
+    void setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale = QLocale(),
+                     std::vector<std::size_t> longestRows = {});
     // The grid rows that the body rows fill, 0 without any.
     int bodyRowCount() const;
 

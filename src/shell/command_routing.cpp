@@ -157,6 +157,20 @@ void MDIMain::Execute()
         query->Run_Queries();
 }
 
+void MDIMain::Cancel_Query()
+{
+    if (frmQuery* query = activeQueryWindow())
+        query->Cancel_Queries();
+}
+
+void MDIMain::updateStopCommands()
+{
+    const frmQuery* query = activeQueryWindow();
+    const bool running = query && query->isRunning();
+    action(QStringLiteral("mnuQueryCancel"))->setEnabled(running);
+    action(QStringLiteral("stop"))->setEnabled(running);
+}
+
 void MDIMain::arrangeWindows(int arrangement)
 {
     if (arrangement == 0) {
@@ -212,6 +226,7 @@ void MDIMain::wireQueryCommands()
     on("mnuEditDSelectAll", [this] { SelectAll(); });
     on("mnuFileEditClearWin", [this] { Clear_Window(); });
     on("mnuQueryExecute", [this] { Execute(); });
+    on("mnuQueryCancel", [this] { Cancel_Query(); });
     for (int i = 0; i < 3; ++i) {
         QAction* command = action(QString::fromLatin1(kResultsCommands[i]));
         command->setCheckable(true);

@@ -76,6 +76,8 @@ void MDIMain::buildMenus()
         actions_[item->objectName()] = item;
     }
     action(QStringLiteral("mnuFileDisconnect"))->setEnabled(false);
+    // Enabled while the active query window runs a batch.
+    action(QStringLiteral("mnuQueryCancel"))->setEnabled(false);
     // Enabled while the active query window has a file name.
     action(QStringLiteral("mnuFileAddFav"))->setEnabled(false);
 
@@ -111,6 +113,8 @@ void MDIMain::buildToolbar()
             button->setCheckable(true);
             button->setChecked(true);
         }
+        if (key == QLatin1String("stop"))
+            button->setEnabled(false);
         toolbar_->addAction(button);
         if (key == QLatin1String("new")) {
             auto* dropDown = new QMenu(this);
@@ -167,6 +171,7 @@ void MDIMain::buildLeftPane()
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (auto* query = sub ? qobject_cast<frmQuery*>(sub->widget()) : nullptr)
             query->activated();
+        updateStopCommands();
     });
 
     row->addWidget(picLeft_);
@@ -271,6 +276,8 @@ void MDIMain::Toolbar_ButtonClick(const QString& key)
         Save_File(false);
     else if (key == QLatin1String("run"))
         Execute();
+    else if (key == QLatin1String("stop"))
+        Cancel_Query();
     else if (key == QLatin1String("cut"))
         Cut();
     else if (key == QLatin1String("copy"))

@@ -99,6 +99,8 @@ public:
     // Results in Grid (0), Text (1) or File (2) for the active query window.
     void setResultsMode(int index);
     void Execute();
+    // Stop (toolbar "stop", Query > Cancel): the active query window's batch.
+    void Cancel_Query();
     // Cascade (0), tile horizontally: rows (1), tile vertically: columns (2); four windows or
     // more make a grid.
     void arrangeWindows(int arrangement);
@@ -155,6 +157,11 @@ private:
     void setPaneWidth(double twips);
     void layOutLeftPane();
     void fitTabCaptions();
+    // Stop and Query > Cancel are enabled while the active query window runs a batch.
+    void updateStopCommands();
+    // The left pane's commands that need the database wait while a batch has it: false, and the
+    // status bar says so.
+    bool databaseFree();
     tsn::HelpWindow* openHelpWindow();
     void wireHelpCommands();
 

@@ -54,6 +54,12 @@ frmQuery* MDIMain::New_Query()
     frmQuery* created = nullptr;
     reportFailures("MDIMain.New_Query", [&] {
         auto* query = new frmQuery(*this);
+        connect(query, &frmQuery::runningChanged, this, [this](bool running) {
+            updateStopCommands();
+            // The left pane's "a query is running" has had its answer.
+            if (!running)
+                setPanelText(4, QString());
+        });
         const bool first = untitledCounter_ == 0;
         // The first window is shown maximised, every later one in the normal state. The MDI area
         // would maximise a window that becomes active beside a maximised one, so the others

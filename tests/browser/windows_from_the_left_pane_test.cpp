@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
+#include "support/batch_wait.h"
 #include "support/window_start.h"
 
 #include <QAction>
@@ -98,6 +99,7 @@ TEST_P(WindowsFromTheLeftPane, EveryRouteOpensAWindowAtWindowStartAndShowsItsRow
         QMdiSubWindow* sub = subs().back();
         expectAtWindowStart(sub, route);
         frmQuery* query = queryOf(sub);
+        ASSERT_TRUE(tsn::testing::waitForBatch(*query)) << route;
         if (query->FileName().isEmpty()) {
             EXPECT_GT(query->grdResults()->Rows(), 1) << route << ": the rows show at once";
         }

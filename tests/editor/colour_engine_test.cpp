@@ -116,15 +116,19 @@ struct FullRebuild {
     int selStart = 0;
 };
 
-FullRebuild fullRebuild(const QString& text, int selStart, bool& pending, bool colourCode)
+FullRebuild fullRebuild(const QString& text, int selStart, bool& pending, bool colourCode,
+                        ScriptDialect dialect)
 {
-    const ScriptRebuild rebuilt = rebuildScript(text, selStart, pending, colourCode);
+    const ScriptRebuild rebuilt = rebuildScript(text, selStart, pending, colourCode, dialect);
     return FullRebuild{readRtf(rebuilt.document), rebuilt.selStart};
 }
 
 class PropertyRun {
 public:
-    explicit PropertyRun(unsigned seed) : random_(seed) {}
+    PropertyRun(unsigned seed, ScriptDialect dialect) : random_(seed)
+    {
+        engine_.setDialect(dialect);
+    }
 
     void run(int steps)
     {
@@ -154,6 +158,16 @@ private:
             QStringLiteral("update t set a = null where b in (1)\r\ngroup by x having y"),
             QStringLiteral("\r\n"),
             QStringLiteral("   "),
+            // What only some servers read as literals or comments.
+            QStringLiteral("select q'[it's for\r\n all]' from dual\r\n"),
+            QStringLiteral("q'{"),
+            QStringLiteral("}' "),
+            QStringLiteral("nq'<a = b>' "),
+            QStringLiteral("as $$ select 1\r\n from t; $$ "),
+            QStringLiteral("$fn$"),
+            QStringLiteral("v$session $$plsql_unit $1 "),
+            QStringLiteral("E'it\\'s in\\\r\n' "),
+            QStringLiteral("/* a /* b */ for c */ "),
         };
         return snippets;
     }
@@ -176,7 +190,7 @@ private:
     int randomKey()
     {
         static const char16_t keys[] =
-            u"selctfromwhrandinoubyg  \t  ''\"--/**<>=~\\{}(),;\r\r\r\xe9";
+            u"selctfromwhrandinoubyg  \t  ''\"--/**<>=~\\{}(),;\r\r\r\xe9$$qE[]!";
         return keys[below(int(std::size(keys)) - 1)];
     }
 
@@ -198,6 +212,14 @@ private:
         if (chance(engine_.colourCode() ? 1 : 10)) {
             // The option, switched off now and then for a few edits.
             engine_.setColourCode(!engine_.colourCode());
+            activate();
+            return;
+        }
+        if (chance(1)) {
+            // Connected to another kind of server.
+            static const ScriptDialect dialects[] = {
+                ScriptDialect::Oracle, ScriptDialect::PostgreSQL, ScriptDialect::SQLite};
+            engine_.setDialect(dialects[below(3)]);
             activate();
             return;
         }
@@ -266,8 +288,8 @@ private:
         const QString before = mirror_.text();
         SCOPED_TRACE(::testing::Message() << "step " << step_ << " (" << what
                                           << "), text before: " << before.toStdString());
-        const FullRebuild full =
-            fullRebuild(before, mirror_.selStart(caret), pending_, engine_.colourCode());
+        const FullRebuild full = fullRebuild(before, mirror_.selStart(caret), pending_,
+                                             engine_.colourCode(), engine_.dialect());
 
         ASSERT_EQ(engine_.text(), full.shown.text);
         ASSERT_EQ(allRuns(engine_), full.shown.runs);
@@ -294,11 +316,14 @@ private:
 // same text, colours and caret, and the lines it reports changed are all that changed.
 TEST(ColourEngineTest, EqualsTheFullRebuildOverRandomEdits)
 {
-    for (unsigned seed : {1u, 7u, 2024u}) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        PropertyRun(seed).run(1500);
-        if (HasFatalFailure())
-            return;
+    for (ScriptDialect dialect :
+         {ScriptDialect::Oracle, ScriptDialect::PostgreSQL, ScriptDialect::SQLite}) {
+        for (unsigned seed : {1u, 7u, 2024u}) {
+            SCOPED_TRACE(::testing::Message() << "dialect " << int(dialect) << ", seed " << seed);
+            PropertyRun(seed, dialect).run(1500);
+            if (HasFatalFailure())
+                return;
+        }
     }
 }
 

@@ -215,18 +215,26 @@ TEST(GridBodyRows, TheLongestTextCountsCharactersAndTheFirstOfEquallyLongWins)
          {{2, "abc"}},
          1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::vector<Cell>> rows;
-        for (const Cell& cell : c.column)
-            rows.push_back({cell});
-        GridModel grid;
-        grid.setCols(2);
-        grid.setBodyRows(rowsOf(1, rows), 0);
-        grid.setRows(grid.bodyRowCount() + 1);
-        for (const auto& [row, value] : c.written)
-            grid.setTextMatrix(row, 1, QString::fromUtf8(value));
-        EXPECT_EQ(grid.longestTextRow(1), c.longest);
+    // The same answer when the batch's thread has found the longest cells beforehand.
+    for (const bool measuredBefore : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(measuredBefore ? "measured before" : "measured by the grid");
+            std::vector<std::vector<Cell>> rows;
+            for (const Cell& cell : c.column)
+                rows.push_back({cell});
+            RowBuffer buffer = rowsOf(1, rows);
+            std::vector<std::size_t> longest;
+            if (measuredBefore)
+                longest = longestCellRows(buffer, 0);
+            GridModel grid;
+            grid.setCols(2);
+            grid.setBodyRows(std::move(buffer), 0, QLocale(), longest);
+            grid.setRows(grid.bodyRowCount() + 1);
+            for (const auto& [row, value] : c.written)
+                grid.setTextMatrix(row, 1, QString::fromUtf8(value));
+            EXPECT_EQ(grid.longestTextRow(1), c.longest);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
+#include "support/batch_wait.h"
 #include "support/scripted_platform.h"
 #include "support/temp_database.h"
 
@@ -155,10 +156,12 @@ TEST_F(Commands, F5InTheEditorRunsTheScript)
     query->setScriptText(QStringLiteral("select * from t"));
     query->txtSQL()->setFocus();
     QTest::keyClick(query->txtSQL(), Qt::Key_F5);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
     EXPECT_EQ(query->grdResults()->Rows(), 4);
     EXPECT_EQ(query->panelText(1), QStringLiteral("Query batch complete."));
 
     main_->action("run")->trigger();
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
     EXPECT_EQ(query->grdResults()->TextMatrix(3, 1), QStringLiteral("3"));
     modDatabase::Close_Connection();
 }

@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "shell/command_table.h"
+#include "support/batch_wait.h"
 #include "support/temp_database.h"
 #include "support/window_start.h"
 
@@ -156,6 +157,7 @@ protected:
                                              "n + 1 FROM r WHERE n < 300) SELECT n AS NUM") +
                               columns + QStringLiteral(" FROM r"));
         query_->Run_Queries();
+        ASSERT_TRUE(tsn::testing::waitForBatch(*query_));
     }
     void TearDown() override
     {

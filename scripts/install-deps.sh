@@ -8,19 +8,29 @@ packages=(
   # The manual: Qt's help engine for the help window (it keeps its files in SQLite through Qt's
   # driver) and qhelpgenerator, which the build runs.
   qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite
+  # The scalable icon that the installation carries is drawn through Qt's SVG writer.
+  qt6-svg-dev
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev odbc-postgresql
   libgtest-dev libbenchmark-dev
   fonts-liberation
 )
+# The Debian package is made with dpkg's tools (dpkg-shlibdeps computes its dependencies).
+package_tools=(dpkg-dev file)
 for option in "$@"; do
   case $option in
-    # The tests also need a PostgreSQL server to start and the SQLite ODBC driver.
-    --test) packages+=(postgresql libsqliteodbc) ;;
+    --package) packages+=("${package_tools[@]}") ;;
+    # The tests also need a PostgreSQL server to start and the SQLite ODBC driver; the installation
+    # checks need the package's tools, the desktop's validators, lintian, and a virtual screen to
+    # start the installed program on.
+    --test)
+      packages+=(postgresql libsqliteodbc "${package_tools[@]}")
+      packages+=(desktop-file-utils appstream lintian man-db xvfb xdotool x11-utils)
+      ;;
     # scripts/help_screenshots.py: a virtual screen with a window manager, keys and clicks, the
     # accessibility bus to find controls by name, and ImageMagick for the pictures.
     --screenshots) packages+=(xvfb openbox xdotool imagemagick at-spi2-core python3-pyatspi dbus-x11) ;;
-    *) echo "usage: $0 [--test] [--screenshots]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--test] [--package] [--screenshots]" >&2; exit 2 ;;
   esac
 done
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with every warning as an error and again with AddressSanitizer
-# and UndefinedBehaviorSanitizer, and runs the whole test suite on both builds.
+# and UndefinedBehaviorSanitizer, and runs the whole test suite on both builds; checks the first
+# build's installation and Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,5 +25,7 @@ run_suite() {
 
 echo "== build with -Wall -Wextra -Werror"
 run_suite build-test -DCMAKE_BUILD_TYPE=Debug
+echo "== installed like a desktop application"
+scripts/check_install.sh build-test
 echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTSN_SANITIZE=ON

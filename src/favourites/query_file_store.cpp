@@ -93,7 +93,7 @@ void ColQueryFiles::Remove(const QString& key)
 
 QString favouritesFile()
 {
-    return application::folder() + QStringLiteral("/Queries/Queries.dat");
+    return application::settingsFolder() + QStringLiteral("/Queries/Queries.dat");
 }
 
 ColQueryFiles Load_Favourites(const QString& path)
@@ -132,6 +132,7 @@ ColQueryFiles Load_Favourites(const QString& path)
 
 FavouritesAppend::FavouritesAppend(const QString& path) : file_(path)
 {
+    application::makeFolderFor(path);
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         fail(kErrPathNotFound, QStringLiteral("Path not found"));
     // Appended to and never rewritten, so QSaveFile's write-then-replace has nothing to protect:

@@ -9,7 +9,7 @@
 #include <vector>
 
 // The favourites: names the user gave to saved query files, kept one per line as "name|path" in
-// Queries/Queries.dat below the application folder. The file only ever grows; nothing rewrites,
+// Queries/Queries.dat below the settings folder. The file only ever grows; nothing rewrites,
 // reorders or removes a line.
 namespace tsn {
 
@@ -94,7 +94,8 @@ private:
     Entries entries_;
 };
 
-// The application folder + "/Queries/Queries.dat".
+// The settings folder (the application folder, or the user's configuration folder when the
+// application folder is read-only) + "/Queries/Queries.dat".
 QString favouritesFile();
 
 // Every favourite of the file, in file order: the name is the text before a line's first "|",
@@ -104,8 +105,8 @@ QString favouritesFile();
 ColQueryFiles Load_Favourites(const QString& path = favouritesFile());
 
 // The favourites file opened for appending, as the add command holds it while it gathers the
-// line: opening creates a missing file but never the Queries folder. The file closes when this
-// object goes, whatever happened.
+// line: opening creates a missing file, but the Queries folder only in the user's configuration
+// folder, never beside the program. The file closes when this object goes, whatever happened.
 class FavouritesAppend {
 public:
     // Fails with 76 when the folder is missing, 75 when the file cannot be opened for writing.

@@ -645,6 +645,14 @@ QIcon applicationIcon()
     return icon;
 }
 
+void paintLogo(QPainter& p, QSizeF size)
+{
+    // The hexagon is taller than wide; keep it whole in either direction, with room for its edge.
+    const double radius = std::min(size.height() / 2.0, size.width() / std::sqrt(3.0)) -
+                          std::max(0.75, size.height() / 40.0);
+    drawEmblem(p, QPointF(size.width() / 2.0, size.height() / 2.0), radius);
+}
+
 QPixmap logoPicture(QSize size)
 {
     if (size.isEmpty())
@@ -652,10 +660,7 @@ QPixmap logoPicture(QSize size)
     QImage image = blankImage(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    // The hexagon is taller than wide; keep it whole in either direction, with room for its edge.
-    const double radius = std::min(size.height() / 2.0, size.width() / std::sqrt(3.0)) -
-                          std::max(0.75, size.height() / 40.0);
-    drawEmblem(p, QPointF(size.width() / 2.0, size.height() / 2.0), radius);
+    paintLogo(p, size);
     p.end();
     return QPixmap::fromImage(image);
 }

@@ -3,8 +3,11 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
 
 // Every picture the program shows is drawn here in code, so the program carries no image files.
 // Icons come at 16 and 32 pixels; an unknown key gives a null icon, as an image list would fail
@@ -28,5 +31,7 @@ QIcon applicationIcon();
 QPixmap splashPicture(QSize size);
 // The product's emblem on a transparent ground, centred in the size; null for an empty size.
 QPixmap logoPicture(QSize size);
+// The emblem painted onto any device, such as the scalable icon the installation carries.
+void paintLogo(QPainter& painter, QSizeF size);
 
 } // namespace tsn::artwork

@@ -1,5 +1,6 @@
 # The help window, the Help menu's commands and F1 over the manual that the build makes in Help/.
 target_sources(tsn_shell PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/help_collection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_placement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_topics.cpp

@@ -1,6 +1,7 @@
 #include "shell/help_window.h"
 
 #include "platform/application.h"
+#include "shell/help_collection.h"
 #include "shell/help_placement.h"
 #include "shell/help_topics.h"
 
@@ -60,7 +61,7 @@ HelpWindow* HelpWindow::open(const QString& collectionFile, QWidget* parent, QSt
         *problem = cannotOpen(collectionFile, QStringLiteral("The file does not exist."));
         return nullptr;
     }
-    auto engine = std::make_unique<QHelpEngine>(collectionFile);
+    auto engine = std::make_unique<QHelpEngine>(help::usableCollection(collectionFile));
     if (!engine->setupData()) {
         *problem = cannotOpen(collectionFile, engine->error());
         return nullptr;

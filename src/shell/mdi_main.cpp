@@ -42,7 +42,7 @@ MDIMain::MDIMain()
     setObjectName(QStringLiteral("MDIMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(artwork::applicationIcon());
-    helpFile_ = help::collectionFile(application::folder());
+    helpFile_ = help::collectionFile(application::dataFolder());
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -238,9 +238,8 @@ void MDIMain::Load()
 void MDIMain::Initialise_Form()
 {
     reportFailures("MDIMain.Initialise_Form", [this] {
-        const QString folder = application::folder();
-        helpFile_ = help::collectionFile(folder);
-        optionsFile_ = folder + QStringLiteral("/Options.DAT");
+        helpFile_ = help::collectionFile(application::dataFolder());
+        optionsFile_ = application::settingsFolder() + QStringLiteral("/Options.DAT");
         modFunctions::setOptionsFilePath(optionsFile_);
         tabLeft_->move(0, 0);
         setWindowState(windowState() | Qt::WindowMaximized);

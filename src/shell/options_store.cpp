@@ -1,3 +1,4 @@
+#include "platform/application.h"
 #include "shell/mod_functions.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
@@ -53,6 +54,7 @@ void Load_Options()
 
 void Save_Options(const tsn::OptionsRecord& record)
 {
+    tsn::application::makeFolderFor(optionsFilePath());
     replaceFile(optionsFilePath(), tsn::options_file::encode(record));
 }
 

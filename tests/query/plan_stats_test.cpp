@@ -177,6 +177,11 @@ TEST_P(Statistics, TheFirstRunOfThreeRowsInTheGridShowsItsFiguresAndTheRowCount)
                            "Retrieval Time=0.05 seconds", "Display Results Time=0.05 seconds"}));
     EXPECT_EQ(window().panelText(QStringLiteral("reccount")), QStringLiteral("3 rows"));
     EXPECT_EQ(window().panelText(2), QStringLiteral("3 rows"));
+
+    // Every caption is read whole, not cut off with an ellipsis.
+    const QTreeWidget* list = window().lvwStats();
+    EXPECT_GT(list->columnWidth(0),
+              list->fontMetrics().horizontalAdvance(QStringLiteral("Display Results Time")));
 }
 
 TEST_P(Statistics, AFirstRunWithoutShowingResultsHasNoRowCount)

@@ -7,6 +7,7 @@
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
+#include "support/file_bytes.h"
 #include "support/modal_driver.h"
 #include "support/scripted_platform.h"
 
@@ -27,16 +28,11 @@
 #include <gtest/gtest.h>
 
 using namespace tsn;
+using tsn::testing::fileBytes;
 using tsn::testing::ScriptedPlatform;
 using tsn::testing::whenModal;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

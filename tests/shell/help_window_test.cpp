@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -36,6 +37,8 @@
 
 #include <functional>
 #include <ostream>
+
+#include <unistd.h>
 
 // Readable strings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -103,6 +106,19 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }))
             << control->objectName().toStdString();
         QTest::keyClick(control, Qt::Key_F1);
+    }
+    // Types the words into the search tab's field and presses Enter: the pages found.
+    QStringList searchByKeyboard(const QString& words)
+    {
+        QSignalSpy finished(help(), &HelpWindow::searchFinished);
+        QTest::keyClicks(help()->searchField(), words);
+        QTest::keyClick(help()->searchField(), Qt::Key_Return);
+        QStringList pages;
+        EXPECT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, kSlowMs));
+        for (const QUrl& url : help()->searchResults())
+            pages << help::pageOf(url);
+        EXPECT_EQ(finished.value(0).value(0).toInt(), pages.size());
+        return pages;
     }
     // What a page of the built manual holds.
     QString page(const QString& name) const
@@ -220,14 +236,33 @@ TEST_F(Help, SearchFindsThePageThatAloneHoldsAWord)
             holding << help::pageOf(url);
     ASSERT_EQ(holding, QStringList{QStringLiteral("plan-and-statistics.html")});
 
-    QSignalSpy finished(help(), &HelpWindow::searchFinished);
-    QTest::keyClicks(help()->searchField(), word.toLower());
-    QTest::keyClick(help()->searchField(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, kSlowMs));
-    EXPECT_EQ(finished.front().front().toInt(), 1);
-    ASSERT_EQ(help()->searchResults().size(), 1);
-    EXPECT_EQ(help::pageOf(help()->searchResults().front()),
-              QStringLiteral("plan-and-statistics.html"));
+    EXPECT_EQ(searchByKeyboard(word.toLower()), QStringList{"plan-and-statistics.html"});
+}
+
+// An installation's Help folder cannot take the search index, so the help window searches from a
+// copy of the collection in the user's cache, and leaves the installation as it was.
+TEST_F(Help, AManualThatCannotBeWrittenIsSearchedFromACopyInTheUsersCache)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes to any folder; scripts/check_install.sh runs this as a user";
+    QTemporaryDir cache;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    const QString folder = appFolder_.filePath(QStringLiteral("Help"));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    trigger("mnuHelpSearch");
+    ASSERT_TRUE(help()) << platform_.allMessageText().toStdString();
+    EXPECT_EQ(searchByKeyboard(QStringLiteral("veltramo")),
+              QStringList{"plan-and-statistics.html"});
+    EXPECT_EQ(help()->engine()->collectionFile(), cache.filePath("tessellon/Help/TSN.qhc"));
+    EXPECT_TRUE(QFileInfo(cache.filePath("tessellon/Help/.TSN")).isDir()) << "the index";
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"TSN.qch", "TSN.qhc"}));
+
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_CACHE_HOME", oldCache);
 }
 
 TEST_F(Help, LinksTheIndexBackAndForward)

@@ -4,6 +4,7 @@ tsn_add_tests(tsn_main_window_tests
     ${CMAKE_CURRENT_LIST_DIR}/documents_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_routing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/left_pane_geometry_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings_folder_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/query_windows_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessible_texts_test.cpp
   LIBS tsn_shell)

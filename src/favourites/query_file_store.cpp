@@ -2,6 +2,7 @@
 
 #include "dbaccess/app_error.h"
 #include "platform/application.h"
+#include "shell/file_replace.h"
 #include "shell/text_decoding.h"
 
 #include <QByteArrayView>
@@ -135,8 +136,10 @@ FavouritesAppend::FavouritesAppend(const QString& path) : file_(path)
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         fail(kErrPathNotFound, QStringLiteral("Path not found"));
     // Appended to and never rewritten, so QSaveFile's write-then-replace has nothing to protect:
-    // a failed append leaves every earlier line as it was.
-    if (QFileInfo(path).isDir() || !file_.open(QIODevice::WriteOnly | QIODevice::Append))
+    // a failed append leaves every earlier line as it was. Unbuffered, so that a failed write
+    // shows at once and nothing is left in a buffer to reach the file later.
+    if (QFileInfo(path).isDir() ||
+        !file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         fail(kErrFileAccess, QStringLiteral("Path/File access error: ") + file_.errorString());
     if (file_.size() > 0) {
         QFile reader(path);
@@ -153,8 +156,13 @@ void FavouritesAppend::Write_Favourite(const QString& QueryName, const QString& 
     if (needsLineEnd_)
         line += "\r\n";
     line += QueryName.toUtf8() + '|' + FileName.toUtf8() + "\r\n";
-    if (file_.write(line) != line.size() || !file_.flush())
-        fail(kErrDeviceIo, QStringLiteral("Device I/O error: ") + file_.errorString());
+    const qint64 before = file_.size();
+    const QString reason = writeAllAndSync(file_, line);
+    if (!reason.isEmpty()) {
+        // Part of a line would read back as a favourite with a path cut short.
+        file_.resize(before);
+        fail(kErrDeviceIo, QStringLiteral("Device I/O error: ") + reason);
+    }
     needsLineEnd_ = false;
 }
 

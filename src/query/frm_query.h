@@ -190,8 +190,12 @@ private:
     void Add_Message(const QString& text);
     void Size_Grid_Columns(tsn::FlexGrid* grid);
     void Load_RecordSet_Into_Text(tsn::Recordset* rs, const QString& separator);
-    void Load_RecordSet_Into_File(tsn::Recordset* rs, const QString& separator);
-    void Save_Results_File(const QString& text);
+    // False when the file could not be written (the user has been told); a cancelled dialog and a
+    // failure while the text is built (reported) give true, as the run goes on after them.
+    bool Load_RecordSet_Into_File(tsn::Recordset* rs, const QString& separator);
+    enum class ResultsFile { Written, Cancelled, Failed };
+    // Asks for the file and replaces it with the text; a failed write warns with its name.
+    ResultsFile Save_Results_File(const QString& text);
     // "0.25 seconds": the time since TimerStart, which it clears.
     QString elapsedSinceTimerStart();
     // The plan of a SELECT into grdEP with its Cost and Cardinality (execution_plan.cpp); errors

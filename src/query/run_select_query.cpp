@@ -16,13 +16,13 @@
 #include "query/result_pane.h"
 #include "query/result_text.h"
 #include "query/session_connection.h"
+#include "shell/file_replace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -95,8 +95,10 @@ void frmQuery::Run_SELECT_Query(const QString& statement)
                     Load_Recordset_Into_Grid(rs.get(), grdResults_, true);
                 else if (mode == kCsv)
                     Load_RecordSet_Into_Text(rs.get(), QStringLiteral(","));
-                else
-                    Load_RecordSet_Into_File(rs.get(), QStringLiteral(","));
+                else if (!Load_RecordSet_Into_File(rs.get(), QStringLiteral(",")))
+                    // Ends as a failure to present the rows does, with the file's own warning:
+                    // no statistics and no "Query Complete." claim a file that was not written.
+                    return;
             }
             queryStats_.DisplayResultsTime = elapsedSinceTimerStart();
         }
@@ -220,38 +222,37 @@ void frmQuery::Load_RecordSet_Into_Text(tsn::Recordset* rs, const QString& separ
     }
 }
 
-void frmQuery::Load_RecordSet_Into_File(tsn::Recordset* rs, const QString& separator)
+bool frmQuery::Load_RecordSet_Into_File(tsn::Recordset* rs, const QString& separator)
 {
     if (!rs)
-        return;
+        return true;
     long rows = 0;
     if (!tsn::reportFailures("frmQuery.Load_RecordSet_Into_File", [&] {
             rows = tsn::buildResultText(*rs, separator, accumulator(resultText_));
         }))
-        return;
-    Save_Results_File(resultText_->Text());
+        return true;
+    if (Save_Results_File(resultText_->Text()) == ResultsFile::Failed)
+        return false;
     queryStats_.TotalRecords = QString::number(rows);
     setPanelText(QStringLiteral("reccount"), QString::number(rows) + QStringLiteral(" rows"));
+    return true;
 }
 
-void frmQuery::Save_Results_File(const QString& text)
+frmQuery::ResultsFile frmQuery::Save_Results_File(const QString& text)
 {
-    try {
-        tsn::FileDialogRequest request;
-        request.filter = kResultsFilter;
-        request.fileName = host_.dialogFileName();
-        request.defaultExtension = QStringLiteral("txt");
-        request.confirmOverwrite = true;
-        const QString path = tsn::Platform::current().files().saveFile(this, request);
-        if (path.isEmpty())
-            return; // cancelled
-        host_.setDialogFileName(path);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(tsn::resultFileContents(text));
-        file.commit();
-    } catch (...) {
-        // A file that cannot be written is not reported.
+    tsn::FileDialogRequest request;
+    request.filter = kResultsFilter;
+    request.fileName = host_.dialogFileName();
+    request.defaultExtension = QStringLiteral("txt");
+    request.confirmOverwrite = true;
+    const QString path = tsn::Platform::current().files().saveFile(this, request);
+    if (path.isEmpty())
+        return ResultsFile::Cancelled;
+    host_.setDialogFileName(path);
+    const tsn::FileReplaceResult saved = tsn::replaceFile(path, tsn::resultFileContents(text));
+    if (!saved.ok) {
+        tsn::showSaveFailure(this, path, saved.error);
+        return ResultsFile::Failed;
     }
+    return ResultsFile::Written;
 }

@@ -1,32 +1,20 @@
+#include "shell/file_replace.h"
 #include "shell/mod_functions.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace modFunctions {
 namespace {
-
-bool replaceFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 // A file that is there but cannot be read gets the lines appended, as older versions did; a
 // missing one is created whole, so a failed write never leaves a partial file to read next time.
 void appendDefaultLines(const QString& path, const QByteArray& lines)
 {
     if (!QFileInfo::exists(path)) {
-        replaceFile(path, lines);
+        tsn::replaceFile(path, lines);
         return;
     }
     QFile file(path);
@@ -51,9 +39,9 @@ void Load_Options()
     tsn::options_file::decode(read.content, Options());
 }
 
-void Save_Options(const tsn::OptionsRecord& record)
+tsn::FileReplaceResult Save_Options(const tsn::OptionsRecord& record)
 {
-    replaceFile(optionsFilePath(), tsn::options_file::encode(record));
+    return tsn::replaceFile(optionsFilePath(), tsn::options_file::encode(record));
 }
 
 } // namespace modFunctions

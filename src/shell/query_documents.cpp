@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "query/frm_query.h"
+#include "shell/file_replace.h"
 #include "shell/frm_trace.h"
 #include "shell/mod_functions.h"
 #include "shell/script_file.h"
@@ -15,7 +16,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -124,12 +124,12 @@ bool MDIMain::saveQueryWindow(QWidget* queryWindow, bool saveAs)
         dialogFileName_ = target;
     }
 
-    // A failed write leaves the old file whole and says so: the user must not believe it is saved.
-    QSaveFile file(target);
-    const QByteArray bytes = scriptFileContent(query->scriptText()).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showWarning(this, QStringLiteral("The query could not be saved to '") + target +
-                              QStringLiteral("'.  ") + file.errorString());
+    // A failed write leaves the old file whole and says so: the user must not believe it is saved,
+    // and the window keeps its name and its unsaved changes.
+    const FileReplaceResult saved =
+        replaceFile(target, scriptFileContent(query->scriptText()).toUtf8());
+    if (!saved.ok) {
+        showSaveFailure(this, target, saved.error);
         return false;
     }
     query->setFileName(target);

@@ -212,6 +212,26 @@ TEST_F(OptionsDialog, OkWritesTheControlsToTheRecordAndTheFile)
                          "ColourCodeScript|0\r\n"));
 }
 
+TEST_F(OptionsDialog, AnOkWhoseFileCannotBeWrittenSaysSoAndTheChoicesStillHold)
+{
+    start(kSample);
+    const QString unwritable = dir_.filePath(QStringLiteral("gone/Options.DAT"));
+    modFunctions::setOptionsFilePath(unwritable);
+    frmOptions dialog;
+    dialog.txtMaxRecords()->setText(QStringLiteral("42"));
+    dialog.show();
+    QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_TRUE(platform_->messages[0].text.startsWith(QStringLiteral("The file '") + unwritable +
+                                                       QStringLiteral("' could not be saved.  ")))
+        << platform_->messages[0].text.toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_EQ(modFunctions::Options().RecordLimit, 42);
+    EXPECT_EQ(fileBytes(), kSample) << "the file that was read is not touched";
+}
+
 TEST_F(OptionsDialog, CancelEscAndTheCloseBoxChangeNothing)
 {
     const auto cancelButton = [](frmOptions& d) {

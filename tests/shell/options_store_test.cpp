@@ -100,7 +100,9 @@ TEST_F(OptionsStore, FailedSaveKeepsTheRecordAndTheOldFileAndShowsNothing)
 
     // A folder that does not exist.
     modFunctions::setOptionsFilePath(dir_.filePath(QStringLiteral("gone/Options.DAT")));
-    modFunctions::Save_Options(modFunctions::Options());
+    const tsn::FileReplaceResult saved = modFunctions::Save_Options(modFunctions::Options());
+    EXPECT_FALSE(saved.ok);
+    EXPECT_FALSE(saved.error.isEmpty()) << "the caller gets the system's reason to show";
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("gone"))));
 
     // A read-only folder holding the old file: the old file stays whole.

@@ -360,7 +360,10 @@ void frmQuery::applyOptions()
         }
         TabStrip1_Click();
     });
-    step([&] { setScriptText(options.QueryTemplate + QStringLiteral("\r\n")); });
+    // The template is kept as the script it gives, without the line break that ends a script's
+    // file: an empty template gives an empty script with the caret on line 1, and a template that
+    // should leave the caret on a line of its own ends with a line break.
+    step([&] { setScriptText(options.QueryTemplate); });
     step([&] {
         txtSQL_->setFocus(Qt::OtherFocusReason);
         txtSQL_->selectAll();

@@ -92,7 +92,7 @@ void MDIMain::Open_Query_File(const QString& path)
         frmQuery* query = New_Query();
         if (!query)
             return;
-        query->setScriptText(read.content);
+        query->setScriptText(scriptOfFile(read.content));
         query->setFileName(path);
         query->setUnSavedChanges(false);
     } catch (...) {

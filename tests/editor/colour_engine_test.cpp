@@ -116,9 +116,10 @@ struct FullRebuild {
     int selStart = 0;
 };
 
-FullRebuild fullRebuild(const QString& text, int selStart, bool& pending, bool colourCode)
+FullRebuild fullRebuild(const QString& text, int selStart, bool& pending, bool colourCode,
+                        bool fillBlank = true)
 {
-    const ScriptRebuild rebuilt = rebuildScript(text, selStart, pending, colourCode);
+    const ScriptRebuild rebuilt = rebuildScript(text, selStart, pending, colourCode, fillBlank);
     return FullRebuild{readRtf(rebuilt.document), rebuilt.selStart};
 }
 
@@ -168,7 +169,7 @@ private:
     void reset(const QString& text)
     {
         mirror_.setText(text);
-        check("set text", engine_.setText(text, 0), 0);
+        check("set text", engine_.setText(text, 0), 0, false);
     }
 
     // Typed keys: letters that form keywords, spaces, quotes, comment characters, operators,
@@ -183,7 +184,7 @@ private:
     void activate()
     {
         const int end = engine_.length();
-        check("activate", engine_.rebuild(end), end);
+        check("activate", engine_.rebuild(end), end, false);
     }
 
     void once()
@@ -260,14 +261,14 @@ private:
     }
 
     // The user's edit is in the editor (the mirror); the engine's answer must equal the full
-    // rebuild of the editor's text with its caret at `caret`.
-    void check(const char* what, const Changes& changes, int caret)
+    // rebuild of the editor's text with its caret at `caret`. Only an edit fills a blank text.
+    void check(const char* what, const Changes& changes, int caret, bool edited = true)
     {
         const QString before = mirror_.text();
         SCOPED_TRACE(::testing::Message() << "step " << step_ << " (" << what
                                           << "), text before: " << before.toStdString());
         const FullRebuild full =
-            fullRebuild(before, mirror_.selStart(caret), pending_, engine_.colourCode());
+            fullRebuild(before, mirror_.selStart(caret), pending_, engine_.colourCode(), edited);
 
         ASSERT_EQ(engine_.text(), full.shown.text);
         ASSERT_EQ(allRuns(engine_), full.shown.runs);

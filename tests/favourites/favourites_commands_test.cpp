@@ -442,7 +442,7 @@ TEST_F(Favourites, AFavouriteOpensByDoubleClickAndByOpenQuery)
         frmQuery* opened = main_->activeQueryWindow();
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->FileName(), path);
-        EXPECT_EQ(opened->scriptText(), script);
+        EXPECT_EQ(opened->scriptText(), script.chopped(2)) << "less the file's final line break";
         EXPECT_FALSE(opened->UnSavedChanges());
     }
     EXPECT_TRUE(platform_->messages.empty());

@@ -83,11 +83,12 @@ TEST_F(Documents, NewTypeSaveCloseReopenChangeCloseWithNo)
     EXPECT_TRUE(first->parentWidget()->isMaximized());
     EXPECT_FALSE(first->UnSavedChanges());
 
-    // A new window's script is the (empty) template and a line break; activation puts the caret
-    // at its end, so typing starts on the second line.
+    // A new window with the empty template holds an empty script, the caret on line 1.
+    EXPECT_EQ(first->scriptText(), QString());
+    EXPECT_EQ(first->txtSQL()->textCursor().blockNumber(), 0);
     type(first, QStringLiteral("select 1 from dual"));
     EXPECT_TRUE(first->UnSavedChanges()) << "typing marks the script changed";
-    const QByteArray saved("\r\nselect 1 from dual\r\n");
+    const QByteArray saved("select 1 from dual\r\n");
 
     const QString file = path("round.sql");
     platform_->saveAnswers.push_back(file);
@@ -113,7 +114,8 @@ TEST_F(Documents, NewTypeSaveCloseReopenChangeCloseWithNo)
     frmQuery* reopened = windows().front();
     EXPECT_EQ(platform_->openRequests.back().filter,
               QStringLiteral("Query File (*.sql)|*.sql|All Files (*.*)|*.*"));
-    EXPECT_EQ(reopened->scriptText().toUtf8(), saved) << "the whole file, its line break included";
+    EXPECT_EQ(reopened->scriptText(), QStringLiteral("select 1 from dual"))
+        << "the file less the line break that ends it";
     EXPECT_EQ(reopened->windowTitle(), QStringLiteral("Query - ") + file);
     EXPECT_FALSE(reopened->UnSavedChanges());
 
@@ -223,7 +225,7 @@ TEST_F(Documents, OpeningAMissingFileNamesItAndOpensNothing)
     writeFile(legacy, QByteArray("select '\xE9t\xE9' from dual\r\n"));
     main_->Open_Query_File(legacy);
     ASSERT_EQ(windows().size(), 1);
-    EXPECT_EQ(windows().front()->scriptText(), QStringLiteral("select 'été' from dual\r\n"));
+    EXPECT_EQ(windows().front()->scriptText(), QStringLiteral("select 'été' from dual"));
 }
 
 TEST_F(Documents, BinaryAndLargeFilesOpenWhole)
@@ -246,7 +248,76 @@ TEST_F(Documents, BinaryAndLargeFilesOpenWhole)
     writeFile(large, script);
     main_->Open_Query_File(large);
     ASSERT_EQ(windows().size(), 2);
-    EXPECT_EQ(windows().back()->scriptText().size(), script.size());
+    EXPECT_EQ(windows().back()->scriptText().size(), script.size() - 2);
+}
+
+TEST_F(Documents, AScriptOpenedAndSavedUnchangedKeepsItsBytes)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString script;
+        QByteArray saved;
+    } cases[] = {
+        {"as this program writes it", "select 1\r\nfrom dual\r\n", "select 1\r\nfrom dual",
+         "select 1\r\nfrom dual\r\n"},
+        {"blank lines of its own at the end", "select 1\r\n\r\n\r\n", "select 1\r\n\r\n",
+         "select 1\r\n\r\n\r\n"},
+        {"one line break alone", "\r\n", "", "\r\n"},
+        {"an old version's Windows-1252", "select '\xE9' from dual\r\n",
+         QStringLiteral("select 'é' from dual"), "select '\xC3\xA9' from dual\r\n"},
+        // Written elsewhere: the script reads the same; the save writes this program's form.
+        {"without a final line break", "select 1", "select 1", "select 1\r\n"},
+        {"Unix line ends", "a\nb\n", "a\r\nb", "a\r\nb\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path("round.sql");
+        writeFile(file, c.file);
+        main_->Open_Query_File(file);
+        frmQuery* query = main_->activeQueryWindow();
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->scriptText(), c.script);
+        // Saved three times over: the bytes settle at once and never grow.
+        for (int round = 0; round < 3; ++round) {
+            main_->Save_File(false);
+            EXPECT_EQ(fileBytes(file), c.saved) << "round " << round;
+        }
+        main_->Open_Query_File(file);
+        EXPECT_EQ(main_->activeQueryWindow()->scriptText(), c.script);
+    }
+    EXPECT_TRUE(platform_->saveRequests.empty());
+    EXPECT_TRUE(platform_->messages.empty());
+}
+
+TEST_F(Documents, ANewWindowHoldsTheTemplateWithTheCaretAtItsEnd)
+{
+    const struct {
+        const char* what;
+        QString queryTemplate;
+        int caretLine;
+        QByteArray saved; // after typing "x"
+    } cases[] = {
+        {"no template", QString(), 0, "x\r\n"},
+        {"a one-line template", QStringLiteral("select * from "), 0, "SELECT * FROM x\r\n"},
+        {"a template that ends with a line break", QStringLiteral("-- report\r\n"), 1,
+         "-- report\r\nx\r\n"},
+    };
+    // The user's own settings: colour coding on.
+    modFunctions::Options().ColourCodeScript = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        modFunctions::Options().QueryTemplate = c.queryTemplate;
+        frmQuery* query = main_->New_Query();
+        ASSERT_EQ(main_->activeQueryWindow(), query);
+        EXPECT_EQ(query->txtSQL()->textCursor().blockNumber(), c.caretLine);
+        EXPECT_FALSE(query->UnSavedChanges());
+        QTest::keyClicks(query->txtSQL(), QStringLiteral("x"));
+        const QString file = path("new.sql");
+        platform_->saveAnswers.push_back(file);
+        main_->Save_File(false);
+        EXPECT_EQ(fileBytes(file), c.saved);
+    }
 }
 
 TEST_F(Documents, CtrlShiftF8ShowsTheTraceLog)

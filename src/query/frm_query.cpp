@@ -33,6 +33,7 @@
 #include <QTreeWidget>
 
 #include <limits>
+#include <utility>
 
 namespace ql = tsn::querylayout;
 
@@ -765,15 +766,11 @@ void frmQuery::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
-void frmQuery::closeEvent(QCloseEvent* event)
+frmQuery::CloseAnswer frmQuery::Query_Unload(CloseReason reason)
 {
-    const CloseReason reason = closeReason_;
-    closeReason_ = CloseReason::OwnCloseBox;
-    if (host_.NoToAll() || !unSavedChanges_) {
-        event->accept();
-        Form_Unload();
-        return;
-    }
+    discardOnClose_ = false;
+    if (host_.NoToAll() || !unSavedChanges_)
+        return CloseAnswer::Close;
     const QString name = fileName_.isEmpty() ? windowTitle() : fileName_;
     int answer = frmSavePrompt::Cancel;
     if (reason == CloseReason::OwnCloseBox) {
@@ -792,23 +789,31 @@ void frmQuery::closeEvent(QCloseEvent* event)
     switch (answer) {
     case frmSavePrompt::Yes:
         // A save that was cancelled or failed keeps the window and its script.
-        if (!host_.saveQueryWindow(this, fileName_.isEmpty())) {
-            event->ignore();
-            return;
-        }
+        if (!host_.saveQueryWindow(this, fileName_.isEmpty()))
+            return CloseAnswer::Cancel;
         unSavedChanges_ = false;
-        break;
+        return CloseAnswer::Close;
     case frmSavePrompt::No:
-        unSavedChanges_ = false;
-        break;
+        discardOnClose_ = true;
+        return CloseAnswer::Close;
     case frmSavePrompt::NoToAll:
         host_.setNoToAll(true);
-        break;
+        return CloseAnswer::Close;
     default:
         // Cancel, and any answer we do not know, keeps the window.
+        return CloseAnswer::Cancel;
+    }
+}
+
+void frmQuery::closeEvent(QCloseEvent* event)
+{
+    const CloseReason reason = std::exchange(closeReason_, CloseReason::OwnCloseBox);
+    if (!std::exchange(answered_, false) && Query_Unload(reason) == CloseAnswer::Cancel) {
         event->ignore();
         return;
     }
+    if (discardOnClose_)
+        unSavedChanges_ = false;
     event->accept();
     Form_Unload();
 }

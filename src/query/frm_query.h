@@ -110,6 +110,16 @@ public:
     void setCloseReason(CloseReason reason) { closeReason_ = reason; }
     CloseReason closeReason() const { return closeReason_; }
 
+    // The close request without the closing: asks about unsaved changes (unless there are none or
+    // the main window's No To All holds), saves on Yes. Cancel, and a Yes whose save is cancelled
+    // or fails, answer Cancel. After No the changes are dropped only when the window really closes,
+    // so a window whose closing is called off keeps them.
+    enum class CloseAnswer { Close, Cancel };
+    CloseAnswer Query_Unload(CloseReason reason);
+    // The main window has asked every window before closing any: the next close goes ahead with
+    // the answer this window gave, without asking again.
+    void closeAsAnswered() { answered_ = true; }
+
     // While one of these lives, changes of the script are the program's, not the user's: the
     // colouring's rebuild replaces the document under one.
     class ProgramEdit {
@@ -216,6 +226,9 @@ private:
     // The text modes' accumulator, from the load to the unload.
     std::unique_ptr<tsn::cString> resultText_;
     CloseReason closeReason_ = CloseReason::OwnCloseBox;
+    bool answered_ = false;
+    // The last question was answered No: the changes go with the window.
+    bool discardOnClose_ = false;
     int programEdits_ = 0;
     bool inChange_ = false;
 

@@ -341,14 +341,34 @@ void MDIMain::Initialise_Query_Tree()
 
 void MDIMain::closeEvent(QCloseEvent* event)
 {
-    // Each query window answers its own close request, with the save prompt, and may refuse.
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
-        if (auto* query = qobject_cast<frmQuery*>(sub->widget()))
-            query->setCloseReason(frmQuery::CloseReason::Other);
-        if (!sub->close()) {
-            event->ignore();
-            return;
+    // Every query window is asked before any closes: a Cancel (a Yes whose save fails is one)
+    // leaves all of them open with what they hold. No To All holds for this closing only.
+    closingWindows_ = true;
+    const QList<QMdiSubWindow*> subs = mdiArea_->subWindowList();
+    bool cancelled = false;
+    for (QMdiSubWindow* sub : subs) {
+        auto* query = qobject_cast<frmQuery*>(sub->widget());
+        if (query &&
+            query->Query_Unload(frmQuery::CloseReason::Other) == frmQuery::CloseAnswer::Cancel) {
+            cancelled = true;
+            break;
         }
+    }
+    if (!cancelled) {
+        for (QMdiSubWindow* sub : subs) {
+            if (auto* query = qobject_cast<frmQuery*>(sub->widget()))
+                query->closeAsAnswered();
+            if (!sub->close()) {
+                cancelled = true;
+                break;
+            }
+        }
+    }
+    closingWindows_ = false;
+    noToAll_ = false;
+    if (cancelled) {
+        event->ignore();
+        return;
     }
     event->accept();
     modFunctions::Unload_All_Forms(this);

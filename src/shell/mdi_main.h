@@ -100,7 +100,8 @@ public:
     void showHelp();
 
     // What the query windows ask of their main window.
-    bool NoToAll() const override { return noToAll_; }
+    // "No To All" holds only while the main window is closing its windows itself.
+    bool NoToAll() const override { return closingWindows_ && noToAll_; }
     void setNoToAll(bool value) override { noToAll_ = value; }
     bool saveQueryWindow(QWidget* queryWindow, bool saveAs) override;
     void setAddToFavouritesEnabled(bool enabled) override;
@@ -170,6 +171,7 @@ private:
 
     int untitledCounter_ = 0;
     bool noToAll_ = false;
+    bool closingWindows_ = false;
     // The shared file dialog offers the name of its last use again.
     QString dialogFileName_;
 

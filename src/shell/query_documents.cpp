@@ -149,9 +149,11 @@ void MDIMain::Close_Query()
     frmQuery* query = activeQueryWindow();
     if (!query)
         return;
-    // Closed by the program rather than by its own close box: the save prompt asks.
+    // Closed by the program rather than by its own close box: the save prompt asks. Its No To
+    // All closes this window only; it must not spare another window's question later.
     query->setCloseReason(frmQuery::CloseReason::Other);
     mdiArea_->activeSubWindow()->close();
+    noToAll_ = false;
 }
 
 void MDIMain::Print_Query()

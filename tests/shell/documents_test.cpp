@@ -381,6 +381,90 @@ TEST_F(Documents, ClosingTheMainWindowAsksEachChangedWindowWithNoToAll)
     EXPECT_TRUE(main_.isNull());
 }
 
+// Answers the save prompts as they come, one button each, and notes each prompt's first line.
+void answerPrompts(QStringList buttons, QStringList& prompts)
+{
+    if (buttons.isEmpty())
+        return;
+    const QString button = buttons.takeFirst();
+    whenModal(QStringLiteral("frmSavePrompt"), [button, buttons, &prompts](QWidget* w) {
+        prompts << static_cast<frmSavePrompt*>(w)->lblPrompt()->text();
+        answerPrompts(buttons, prompts);
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+    });
+}
+
+TEST_F(Documents, AnExitCancelledAtAnyQuestionClosesNoWindow)
+{
+    QList<frmQuery*> created;
+    for (int i = 0; i < 3; ++i) {
+        created << main_->New_Query();
+        type(created.back(), QStringLiteral("changed %1").arg(i));
+    }
+    const struct {
+        const char* what;
+        QStringList buttons;
+    } cancels[] = {
+        {"No, then Cancel", {"cmdNo", "cmdCancel"}},
+        // The save dialog is cancelled: the Yes counts as Cancel.
+        {"No, then a Yes whose save is cancelled", {"cmdNo", "cmdYes"}},
+        {"Cancel at the last", {"cmdNo", "cmdNo", "cmdCancel"}},
+    };
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.what);
+        QStringList prompts;
+        answerPrompts(c.buttons, prompts);
+        EXPECT_FALSE(main_->close());
+        EXPECT_EQ(prompts.size(), c.buttons.size()) << "asked in order until the cancel";
+        for (int i = 0; i < prompts.size(); ++i)
+            EXPECT_EQ(prompts[i], QStringLiteral("The query ' Query - Untitled%1' has unsaved "
+                                                 "changes.  ")
+                                      .arg(i + 1));
+        ASSERT_EQ(windows(), created) << "every window stays";
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(created[i]->UnSavedChanges()) << i;
+            EXPECT_TRUE(created[i]->scriptText().endsWith(QStringLiteral("changed %1").arg(i)));
+        }
+    }
+
+    // Yes, No, No: the first is saved, then all close.
+    const QString file = path("first.sql");
+    platform_->saveAnswers.push_back(file);
+    QStringList prompts;
+    answerPrompts({"cmdYes", "cmdNo", "cmdNo"}, prompts);
+    EXPECT_TRUE(main_->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts.size(), 3);
+    EXPECT_EQ(fileBytes(file), "changed 0\r\n");
+    EXPECT_TRUE(main_.isNull());
+}
+
+TEST_F(Documents, NoToAllInFileCloseSparesNoOtherWindowsQuestion)
+{
+    frmQuery* first = main_->New_Query();
+    type(first, QStringLiteral("one"));
+    frmQuery* second = main_->New_Query();
+    type(second, QStringLiteral("two"));
+
+    main_->mdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(first->parentWidget()));
+    QStringList prompts;
+    answerPrompts({"cmdNoAll"}, prompts);
+    main_->action("mnuFileClose")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts.size(), 1);
+    ASSERT_EQ(windows(), QList<frmQuery*>{second});
+
+    // Its own close box still asks, and so does the main window's closing.
+    platform_->messageAnswers.push_back(MsgAnswer::Cancel);
+    EXPECT_FALSE(closeByBox(second));
+    EXPECT_EQ(platform_->messages.size(), 1u);
+    answerPrompts({"cmdCancel"}, prompts);
+    EXPECT_FALSE(main_->close());
+    EXPECT_EQ(prompts.size(), 2);
+    EXPECT_EQ(windows(), QList<frmQuery*>{second});
+    EXPECT_TRUE(second->UnSavedChanges());
+}
+
 TEST_F(Documents, CommandsWithoutAWindowDoNothing)
 {
     for (const char* name : {"mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFileSaveAll",

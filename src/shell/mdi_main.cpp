@@ -162,8 +162,10 @@ void MDIMain::buildLeftPane()
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (auto* query = sub ? qobject_cast<frmQuery*>(sub->widget()) : nullptr)
+        if (auto* query = sub ? qobject_cast<frmQuery*>(sub->widget()) : nullptr) {
+            followActiveFileName();
             query->activated();
+        }
     });
 
     row->addWidget(picLeft_);

@@ -131,6 +131,8 @@ private:
     void wireCommands();
     void wireQueryCommands();
     void fillWindowList(QMenu* menu);
+    // File > Add to Favourites... is enabled while the active query window has a file name.
+    void followActiveFileName();
     QWidget* activeControl() const;
     void Initialise_Form();
     void Toolbar_ButtonClick(const QString& key);

@@ -183,7 +183,17 @@ void MDIMain::Print_Query()
 
 void MDIMain::setAddToFavouritesEnabled(bool enabled)
 {
-    action(QStringLiteral("mnuFileAddFav"))->setEnabled(enabled);
+    // A window in the background (Save All names it) does not speak for the active one.
+    if (activeQueryWindow())
+        followActiveFileName();
+    else
+        action(QStringLiteral("mnuFileAddFav"))->setEnabled(enabled);
+}
+
+void MDIMain::followActiveFileName()
+{
+    const frmQuery* query = activeQueryWindow();
+    action(QStringLiteral("mnuFileAddFav"))->setEnabled(query && !query->FileName().isEmpty());
 }
 
 void MDIMain::checkResultsCommand(int index)

@@ -295,10 +295,11 @@ TEST_F(Favourites, AnUnsavedWindowStoresAnEmptyPathThatThenFailsToOpen)
 {
     frmQuery* untitled = main_->New_Query();
     frmQuery* saved = savedWindow("other.sql", QStringLiteral("select 2 from dual"));
-    // The command follows the last file name set, whichever window set it.
+    // The menu item follows the active window's file name; the command reached all the same
+    // takes the untitled window's empty name.
     main_->mdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(untitled->parentWidget()));
     ASSERT_EQ(main_->activeQueryWindow(), untitled);
-    EXPECT_TRUE(main_->action(QStringLiteral("mnuFileAddFav"))->isEnabled());
+    EXPECT_FALSE(main_->action(QStringLiteral("mnuFileAddFav"))->isEnabled());
     ASSERT_NE(saved, untitled);
 
     answerWithName(QStringLiteral("Scratch"));

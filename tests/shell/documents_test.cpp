@@ -465,6 +465,39 @@ TEST_F(Documents, NoToAllInFileCloseSparesNoOtherWindowsQuestion)
     EXPECT_TRUE(second->UnSavedChanges());
 }
 
+TEST_F(Documents, AddToFavouritesFollowsTheActiveWindowsFileName)
+{
+    QAction* addFav = main_->action("mnuFileAddFav");
+    frmQuery* saved = main_->New_Query();
+    type(saved, QStringLiteral("select 1 from dual"));
+    platform_->saveAnswers.push_back(path("saved.sql"));
+    main_->Save_File(false);
+    ASSERT_TRUE(addFav->isEnabled());
+    frmQuery* untitled = main_->New_Query();
+    EXPECT_FALSE(addFav->isEnabled());
+
+    const auto activate = [&](frmQuery* query) {
+        main_->mdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(query->parentWidget()));
+        ASSERT_EQ(main_->activeQueryWindow(), query);
+    };
+    for (int round = 0; round < 2; ++round) {
+        activate(saved);
+        EXPECT_TRUE(addFav->isEnabled());
+        activate(untitled);
+        EXPECT_FALSE(addFav->isEnabled()) << "round " << round;
+    }
+
+    // Save All names the window behind; the untitled one in front still has no name.
+    main_->Save_All(); // the untitled window's save dialog is cancelled
+    EXPECT_EQ(main_->activeQueryWindow(), untitled);
+    EXPECT_FALSE(addFav->isEnabled());
+
+    // Saving the active window gives it its name, and the command follows.
+    platform_->saveAnswers.push_back(path("named.sql"));
+    main_->Save_File(false);
+    EXPECT_TRUE(addFav->isEnabled());
+}
+
 TEST_F(Documents, CommandsWithoutAWindowDoNothing)
 {
     for (const char* name : {"mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFileSaveAll",

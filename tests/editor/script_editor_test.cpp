@@ -3,6 +3,7 @@
 #include "editor/script_editor.h"
 #include "platform/busy_pointer.h"
 #include "shell/options.h"
+#include "support/modal_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +220,7 @@ protected:
         layout->addWidget(other);
         window_->show();
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), tsn::testing::kPatienceMs));
         edit->setFocus();
     }
 

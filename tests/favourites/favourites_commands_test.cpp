@@ -8,6 +8,7 @@
 #include "support/scripted_platform.h"
 
 #include "platform/application.h"
+#include "support/modal_driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,7 +84,7 @@ protected:
         main_ = new MDIMain;
         main_->resize(1000, 700);
         main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_, tsn::testing::kPatienceMs));
 
         tree_ = std::make_unique<QTreeWidget>();
         tree_->setObjectName(QStringLiteral("trvQueries"));
@@ -96,7 +97,7 @@ protected:
         commands_ =
             std::make_unique<FavouritesCommands>(host_, tree_.get(), popup_.get(), openQuery_);
         tree_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(tree_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tree_.get(), tsn::testing::kPatienceMs));
 
         // Answers the modal dialogs as they come: the favourites dialog with the next driver (or
         // Cancel when none is left), the error report by noting it and closing it.

@@ -515,8 +515,7 @@ namespace {
 // The whole favourites round through the main window's own menu item and tree.
 TEST_F(Documents, AFavouriteAddedFromTheMenuShowsInTheTreeAndOpens)
 {
-    tsn::application::setFolderForTesting(dir_.path());
-    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Queries")));
+    ASSERT_TRUE(QDir(appFolder_.path()).mkpath(QStringLiteral("Queries")));
 
     frmQuery* query = main_->New_Query();
     query->setScriptText(QStringLiteral("select sum(sal) from emp"));
@@ -546,7 +545,6 @@ TEST_F(Documents, AFavouriteAddedFromTheMenuShowsInTheTreeAndOpens)
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     ASSERT_EQ(windows().size(), before + 1) << "one double-click opens one window";
     EXPECT_EQ(windows().back()->FileName(), file);
-    tsn::application::setFolderForTesting(QString());
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST(FullDiskChild, EverySaveFailsLoudlyAndLeavesTheOldFile)
     auto* main = new MDIMain;
     main->resize(1000, 700);
     main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main, tsn::testing::kPatienceMs));
     // Bigger than the limit, whatever it is written as.
     const QString large(int(kFileSizeLimit), QLatin1Char('y'));
     limitFileSize();

@@ -120,7 +120,7 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
         main_->Load();
     });
     splash->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash, tsn::testing::kPatienceMs));
     // A key on the splash shows the main window at once; its load runs the login.
     QTest::keyClick(splash, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return loads == 1 && main_ && main_->isVisible(); }));

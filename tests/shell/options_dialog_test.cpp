@@ -40,7 +40,7 @@ protected:
     static void showAndFocus(frmOptions& dialog, QWidget* control)
     {
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, tsn::testing::kPatienceMs));
         dialog.tabOptions()->setCurrentWidget(control->parentWidget());
         control->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(tsn::testing::waitUntil([control] { return control->hasFocus(); }));

@@ -10,6 +10,7 @@
 //
 // Usage: run_script_bench [rows] [repeats]. Needs the sqlite3 shell on the PATH; build Release.
 #include "dbaccess/gateway.h"
+#include "process_memory.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "query/query_host.h"
@@ -58,26 +59,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// A line of /proc/self/status in kB: VmRSS now, VmHWM the peak since the last reset.
-long statusKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Sets VmHWM back to the present RSS, so the next peak is the next operation's.
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 bool shell(const QString& sqlite3, const QStringList& arguments, const QString& output)

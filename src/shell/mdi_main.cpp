@@ -6,6 +6,7 @@
 #include "dbaccess/gateway.h"
 #include "dbaccess/login_command_line.h"
 #include "dbaccess/report_error.h"
+#include "dbaccess/secret_text.h"
 #include "platform/application.h"
 #include "platform/twips.h"
 #include "query/frm_query.h"
@@ -288,11 +289,15 @@ void MDIMain::mnuFileConnect_Click()
 {
     if (!login_)
         login_ = new frmLogin(this);
-    const LoginPrefill prefill = splitLoginCommandLine(commandLine());
+    QString line = commandLine();
+    LoginPrefill prefill = splitLoginCommandLine(line);
+    wipe(line);
     if (prefill.user)
         login_->txtUserId()->setText(*prefill.user);
-    if (prefill.password)
-        login_->txtPassword()->setText(*prefill.password);
+    if (prefill.password) {
+        login_->setPassword(*prefill.password);
+        wipe(*prefill.password);
+    }
     if (prefill.service)
         login_->txtServiceName()->setText(*prefill.service);
 
@@ -306,9 +311,9 @@ void MDIMain::mnuFileConnect_Click()
     modDatabase::Close_Connection();
     userId_ = login_->txtUserId()->text();
     serviceName_ = login_->txtServiceName()->text();
+    // The gateway keeps the password sealed; the dialog's copy goes with the dialog, so that
+    // the next Connect starts from an empty one.
     modDatabase::Set_Connection_String(serviceName_, userId_, login_->txtPassword()->text());
-    // The next Connect starts from an empty dialog; the typed password goes with this one.
-    login_->txtPassword()->clear();
     delete login_;
 
     setPanelText(1, modFunctions::Get_Computer_Name());

@@ -13,6 +13,7 @@
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/trace_log.h"
+#include "support/login_fixture.h"
 #include "support/modal_driver.h"
 #include "support/scripted_platform.h"
 #include "support/temp_database.h"
@@ -50,28 +51,8 @@ qsizetype planTableEntries()
     return count;
 }
 
-class PlanTableLogin : public ::testing::Test {
+class PlanTableLogin : public tsn::testing::LoginFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(appFolder_.isValid());
-        application::setFolderForTesting(appFolder_.path());
-        savedOptions_ = modFunctions::Options();
-        modDatabase::Close_Connection();
-    }
-    void TearDown() override
-    {
-        if (main_) {
-            main_->setNoToAll(true);
-            main_->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modDatabase::Close_Connection();
-        setCommandLine(QString());
-        modFunctions::Options() = savedOptions_;
-        application::setFolderForTesting(QString());
-    }
-
     // The login dialog comes filled from the command line; Enter connects.
     void answerLogin()
     {
@@ -107,11 +88,6 @@ protected:
         window->Run_Queries();
         return *window;
     }
-
-    QTemporaryDir appFolder_;
-    ScriptedPlatform platform_;
-    QPointer<MDIMain> main_;
-    OptionsRecord savedOptions_;
 };
 
 TEST_F(PlanTableLogin, AnSqliteFileIsNotWrittenByLoggingInOrByExplaining)

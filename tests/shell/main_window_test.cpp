@@ -107,6 +107,7 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
         auto* login = static_cast<frmLogin*>(w);
         userSeen = login->txtUserId()->text();
         passwordSeen = login->txtPassword()->text();
+        passwordSeen.detach(); // a copy of its own: the box's memory is wiped after OK
         serviceSeen = login->txtServiceName()->text();
         EXPECT_EQ(login->windowTitle(), QStringLiteral("Pellworth Tessellon Database Login"));
         EXPECT_EQ(login->txtPassword()->echoMode(), QLineEdit::Password);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -200,6 +202,43 @@ TEST_F(Documents, AFailedWriteSaysSoAndKeepsTheScriptUnsaved)
     EXPECT_FALSE(closeByBox(query));
     EXPECT_EQ(windows().size(), 1);
     EXPECT_TRUE(query->scriptText().endsWith(QLatin1String("keep me")));
+}
+
+TEST_F(Documents, AScriptWhoseFileVanishedAfterOpeningIsSavedAgainOrKept)
+{
+    // The file alone is gone: Save writes it again.
+    const QString file = path("vanishing.sql");
+    writeFile(file, "select 1 from dual\r\n");
+    main_->Open_Query_File(file);
+    frmQuery* query = main_->activeQueryWindow();
+    ASSERT_NE(query, nullptr);
+    ASSERT_TRUE(QFile::remove(file));
+    query->txtSQL()->moveCursor(QTextCursor::End);
+    type(query, QStringLiteral(" -- mine"));
+    main_->Save_File(false);
+    EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
+    EXPECT_EQ(fileBytes(file), "select 1 from dual -- mine\r\n");
+    EXPECT_FALSE(query->UnSavedChanges());
+
+    // Its folder is gone too: the save names the file, and the window keeps the script.
+    const QString folder = path("gone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString inside = folder + QStringLiteral("/script.sql");
+    writeFile(inside, "select 2 from dual\r\n");
+    main_->Open_Query_File(inside);
+    query = main_->activeQueryWindow();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    query->txtSQL()->moveCursor(QTextCursor::End);
+    type(query, QStringLiteral(" -- kept"));
+    main_->Save_File(false);
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_TRUE(platform_->messages[0].text.startsWith(QStringLiteral("The file '") + inside +
+                                                       QStringLiteral("' could not be saved.  ")))
+        << platform_->messages[0].text.toStdString();
+    EXPECT_TRUE(query->UnSavedChanges());
+    EXPECT_EQ(query->FileName(), inside);
+    EXPECT_EQ(query->scriptText(), QStringLiteral("select 2 from dual -- kept"));
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "no folder is made behind the user's back";
 }
 
 TEST_F(Documents, OpeningAMissingFileNamesItAndOpensNothing)

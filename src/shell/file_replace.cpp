@@ -52,8 +52,10 @@ FileReplaceResult replaceFile(const QString& path, QByteArrayView bytes)
 
 QString saveFailureText(const QString& path, const QString& reason)
 {
+    const bool sentence = reason.endsWith(QLatin1Char('.'));
     return QStringLiteral("The file '") + path + QStringLiteral("' could not be saved.  ") +
-           reason + QStringLiteral("\r\nThe file on disk has not been changed.");
+           reason + (sentence ? QString() : QStringLiteral(".")) +
+           QStringLiteral("\r\nThe file on disk has not been changed.");
 }
 
 void showSaveFailure(QWidget* parent, const QString& path, const QString& reason)

@@ -87,7 +87,7 @@ LoginArguments::LoginArguments(int argc, char** argv)
         maskTo = joined.size();
     hasPassword_ = bars >= 1;
     if (hasPassword_) {
-        QString text = QString::fromLocal8Bit(password.data(), qsizetype(password.size()));
+        QString text = decodeSecret(password.data(), qsizetype(password.size()));
         password_.seal(text);
         wipe(text);
         wipe(password);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 #include <cstring>
 
@@ -37,6 +38,19 @@ void wipe(std::string& text)
 {
     explicit_bzero(text.data(), text.capacity());
     text.clear();
+}
+
+QString decodeSecret(const char* bytes, qsizetype size)
+{
+    // Qt reads the system's 8-bit text as UTF-8 on this platform, whatever the locale says; its
+    // System decoder works through a buffer of its own, its UTF-8 decoder writes straight into
+    // the string.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text(decoder.requiredSpace(size), Qt::Uninitialized);
+    QChar* const start = text.data();
+    const QChar* const end = decoder.appendToBuffer(start, QByteArrayView(bytes, size));
+    text.truncate(end - start);
+    return text;
 }
 
 void SealedText::seal(const QString& text)

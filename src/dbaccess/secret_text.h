@@ -18,6 +18,10 @@ void wipe(QString& text);
 void wipe(QByteArray& bytes);
 void wipe(std::string& text);
 
+// The program's arguments decoded as QString::fromLocal8Bit decodes them, without leaving a copy in
+// a buffer of Qt's own.
+QString decodeSecret(const char* bytes, qsizetype size);
+
 class SealedText {
 public:
     SealedText() = default;

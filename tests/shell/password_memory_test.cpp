@@ -74,6 +74,8 @@ protected:
     void startWith(const QString& service)
     {
         std::vector<char> block;
+        // Room for it all at once: a growing block would leave copies of the password behind.
+        block.reserve(64 + std::size_t(service.size()) * 4);
         for (const char c : QByteArray("tessellon"))
             block.push_back(c);
         block.push_back('\0');

@@ -6,8 +6,9 @@
 #include "editor/rtf_reader.h"
 #include "editor/script_colouring.h"
 
-#include <QString>
+#include "rounds.h"
 #include "sample_script.h"
+#include <QString>
 
 #include <QStringList>
 
@@ -21,7 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QString script(int lines) { return benchmarkScript(lines); }
+QString script(int lines)
+{
+    return benchmarkScript(lines);
+}
 
 // A script loaded into the engine, and the line in its middle where the typing happens.
 struct Editor {
@@ -57,14 +61,14 @@ void enterAndErase(Editor& editor)
     editor.engine.edit(editor.position, 1, QString());
 }
 
-// The best of several rounds, in microseconds per keystroke; the two scripts take turns, so a
-// noisy moment hits both.
-std::pair<double, double> measure(Editor& small, Editor& large,
+// Microseconds per keystroke in each round; the two scripts take turns, so a noisy moment hits
+// both.
+std::pair<Rounds, Rounds> measure(Editor& small, Editor& large,
                                   const std::function<void(Editor&)>& pairOfKeystrokes, int pairs,
                                   int rounds)
 {
-    double bestSmall = 1e300;
-    double bestLarge = 1e300;
+    Rounds onSmall;
+    Rounds onLarge;
     for (int round = 0; round < rounds; ++round) {
         for (Editor* editor : {&small, &large}) {
             const auto start = Clock::now();
@@ -73,11 +77,18 @@ std::pair<double, double> measure(Editor& small, Editor& large,
             const double us =
                 std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
                 (2.0 * pairs);
-            double& best = editor == &small ? bestSmall : bestLarge;
-            best = std::min(best, us);
+            (editor == &small ? onSmall : onLarge).add(us);
         }
     }
-    return {bestSmall, bestLarge};
+    return {onSmall, onLarge};
+}
+
+void print(const char* what, const Rounds& small, const Rounds& large)
+{
+    std::printf("%-22s 50 lines: %7.2f us [%.2f-%.2f]   5,000 lines: %7.2f us [%.2f-%.2f]   "
+                "ratio %.2fx\n",
+                what, small.median(), small.min(), small.max(), large.median(), large.min(),
+                large.max(), large.median() / small.median());
 }
 
 double fullRebuildMicroseconds(const QString& text, int repeats)
@@ -105,15 +116,11 @@ int main()
 
     const auto [typeSmall, typeLarge] = measure(small, large, typeAndErase, 2000, 9);
     const auto [enterSmall, enterLarge] = measure(small, large, enterAndErase, 2000, 9);
-    const double typeRatio = typeLarge / typeSmall;
-    const double enterRatio = enterLarge / enterSmall;
-
-    std::printf(
-        "keystroke (character)   50 lines: %8.2f us   5,000 lines: %8.2f us   ratio %.2fx\n",
-        typeSmall, typeLarge, typeRatio);
-    std::printf(
-        "keystroke (Enter)       50 lines: %8.2f us   5,000 lines: %8.2f us   ratio %.2fx\n",
-        enterSmall, enterLarge, enterRatio);
+    const double typeRatio = typeLarge.median() / typeSmall.median();
+    const double enterRatio = enterLarge.median() / enterSmall.median();
+    std::printf("medians of 9 interleaved rounds [min-max]\n");
+    print("keystroke (character)", typeSmall, typeLarge);
+    print("keystroke (Enter)", enterSmall, enterLarge);
 
     const double fullSmall = fullRebuildMicroseconds(script(50), 200);
     const double fullLarge = fullRebuildMicroseconds(script(5000), 5);

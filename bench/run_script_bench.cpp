@@ -1,6 +1,7 @@
 // Running a SELECT in a query window against the sqlite3 shell on the same file and query, side by
 // side in one run:
-//   1. 1,000,000 rows x 6 columns in Grid mode, from Run_Queries to the grid filled and drawn,
+//   1. 1,000,000 rows x 6 columns in Grid mode, from Run_Queries to the batch's end and the grid
+//      drawn,
 //      against `sqlite3 -csv FILE "<query>" > /dev/null`; target at most 1.0 times the shell.
 //      Also the peak memory above the idle program against the size of the result's text;
 //      target at most 2.5 times.
@@ -12,8 +13,7 @@
 #include "dbaccess/gateway.h"
 #include "process_memory.h"
 #include "query/flex_grid.h"
-#include "query/frm_query.h"
-#include "query/query_host.h"
+#include "query_window_bench.h"
 #include "shell/options.h"
 
 #include <QApplication>
@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -34,53 +33,15 @@
 
 namespace {
 
+using bench::median;
+using bench::shell;
 using Clock = std::chrono::steady_clock;
-
-class BenchHost : public tsn::QueryHost {
-public:
-    bool NoToAll() const override { return false; }
-    void setNoToAll(bool) override {}
-    bool saveQueryWindow(QWidget*, bool) override { return false; }
-    void setAddToFavouritesEnabled(bool) override {}
-    void checkResultsCommand(int) override {}
-    void showTraceWindow() override {}
-    QString dialogFileName() const override { return {}; }
-    void setDialogFileName(const QString&) override {}
-};
 
 double seconds(const std::function<void()>& body)
 {
     const auto start = Clock::now();
     body();
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-bool shell(const QString& sqlite3, const QStringList& arguments, const QString& output)
-{
-    QProcess process;
-    process.setStandardOutputFile(output);
-    process.start(sqlite3, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-bool makeDatabase(const QString& sqlite3, const QString& path, int rows)
-{
-    const QString script =
-        QStringLiteral(
-            "CREATE TABLE big (id INTEGER, name TEXT, amount REAL, category TEXT, qty INTEGER, "
-            "code TEXT);"
-            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
-            "INSERT INTO big SELECT x, 'customer ' || x, x * 1.25, 'category ' || (x % 17), "
-            "x % 1000, hex(randomblob(8)) FROM c;")
-            .arg(rows);
-    return shell(sqlite3, {path, script}, QProcess::nullDevice());
 }
 
 void printRatio(const char* what, double ours, double reference, double target)
@@ -100,18 +61,10 @@ int main(int argc, char** argv)
     const int repeats = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
     const int textRows = std::min(rows, 200000);
 
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty()) {
-        std::fprintf(stderr, "the sqlite3 shell is not on the PATH\n");
-        return 2;
-    }
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    std::printf("building %d rows x 6 columns in %s ...\n", rows, qPrintable(file));
-    if (!makeDatabase(sqlite3, file, rows)) {
-        std::fprintf(stderr, "could not build the database\n");
+    const auto [sqlite3, file] = bench::shellDatabase(dir, rows);
+    if (file.isEmpty())
         return 2;
-    }
     const QString query = QStringLiteral("SELECT id, name, amount, category, qty, code FROM big");
     const QString textQuery = query + QStringLiteral(" WHERE id <= %1").arg(textRows);
     const QString csv = dir.filePath(QStringLiteral("result.csv"));
@@ -133,7 +86,7 @@ int main(int argc, char** argv)
     if (!modDatabase::Open_Connection())
         return 2;
 
-    BenchHost host;
+    bench::BenchHost host;
     frmQuery window(host);
     window.resize(1200, 800);
     window.show();
@@ -143,6 +96,7 @@ int main(int argc, char** argv)
         window.setScriptText(sql);
         return seconds([&] {
             window.Run_Queries();
+            bench::waitForBatch(window);
             window.grdResults()->viewport()->grab();
         });
     };
@@ -181,6 +135,7 @@ int main(int argc, char** argv)
         window.setScriptText(textQuery);
         oursText.push_back(seconds([&] {
             window.Run_Queries();
+            bench::waitForBatch(window);
             window.txtResults()->viewport()->grab();
         }));
     }

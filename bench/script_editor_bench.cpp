@@ -10,10 +10,11 @@
 #include "editor/script_editor.h"
 #include "shell/options.h"
 
+#include "rounds.h"
+#include "sample_script.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include "sample_script.h"
 
 #include <QStringList>
 #include <QTextBlock>
@@ -31,7 +32,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QString script(int lines) { return benchmarkScript(lines); }
+QString script(int lines)
+{
+    return benchmarkScript(lines);
+}
 
 // A shown editor holding a script, the caret in its middle line behind "select".
 struct Window {
@@ -103,17 +107,17 @@ void enterAndErase(Window& window)
 }
 
 struct Ratio {
-    double small = 1e300;
-    double large = 1e300;
-    double ratio() const { return large / small; }
+    Rounds small;
+    Rounds large;
+    double ratio() const { return large.median() / small.median(); }
 };
 
-// The best of several rounds, in microseconds per keystroke; the two scripts take turns, so a
-// noisy moment hits both.
+// Microseconds per keystroke in each round; the two scripts take turns, so a noisy moment hits
+// both.
 Ratio measure(Window& small, Window& large, const std::function<void(Window&)>& pairOfKeystrokes,
               int pairs, int rounds)
 {
-    Ratio best;
+    Ratio timings;
     for (int round = 0; round < rounds; ++round) {
         for (Window* window : {&small, &large}) {
             window->placeCaret();
@@ -123,17 +127,18 @@ Ratio measure(Window& small, Window& large, const std::function<void(Window&)>& 
             const double us =
                 std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
                 (2.0 * pairs);
-            double& slot = window == &small ? best.small : best.large;
-            slot = std::min(slot, us);
+            (window == &small ? timings.small : timings.large).add(us);
         }
     }
-    return best;
+    return timings;
 }
 
 void print(const char* what, const Ratio& r)
 {
-    std::printf("%-46s 50 lines: %8.1f us   5,000 lines: %8.1f us   ratio %5.2fx\n", what, r.small,
-                r.large, r.ratio());
+    std::printf("%-46s 50 lines: %7.1f us [%.1f-%.1f]   5,000 lines: %7.1f us [%.1f-%.1f]   "
+                "ratio %5.2fx\n",
+                what, r.small.median(), r.small.min(), r.small.max(), r.large.median(),
+                r.large.min(), r.large.max(), r.ratio());
 }
 
 // Both keystrokes on one kind of window; true when both meet the target and the scripts are as
@@ -144,8 +149,8 @@ template <class Edit> bool run(const char* name, bool withEditor)
     WindowOf<Edit> large(5000, withEditor);
     measure(small, large, typeAndErase, 20, 1); // warm up caches and allocators
 
-    const Ratio typed = measure(small, large, typeAndErase, 150, 5);
-    const Ratio enter = measure(small, large, enterAndErase, 150, 5);
+    const Ratio typed = measure(small, large, typeAndErase, 150, 7);
+    const Ratio enter = measure(small, large, enterAndErase, 150, 7);
     print((std::string(name) + ", a character").c_str(), typed);
     print((std::string(name) + ", Enter").c_str(), enter);
     const bool intact =
@@ -163,6 +168,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     modFunctions::Options().ColourCodeScript = 1;
+    std::printf("medians of 7 interleaved rounds [min-max]\n");
 
     const bool plain = run<QPlainTextEdit>("script editor on QPlainTextEdit", true);
     const bool rich = run<QTextEdit>("script editor on QTextEdit", true);

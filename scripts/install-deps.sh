@@ -5,15 +5,24 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # The manual: Qt's help engine for the help window (it keeps its files in SQLite through Qt's
+  # driver) and qhelpgenerator, which the build runs.
+  qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev odbc-postgresql
   libgtest-dev libbenchmark-dev
   fonts-liberation
 )
-# The tests also need a PostgreSQL server to start and the SQLite ODBC driver.
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(postgresql libsqliteodbc)
-fi
+for option in "$@"; do
+  case $option in
+    # The tests also need a PostgreSQL server to start and the SQLite ODBC driver.
+    --test) packages+=(postgresql libsqliteodbc) ;;
+    # scripts/help_screenshots.py: a virtual screen with a window manager, keys and clicks, the
+    # accessibility bus to find controls by name, and ImageMagick for the pictures.
+    --screenshots) packages+=(xvfb openbox xdotool imagemagick at-spi2-core python3-pyatspi dbus-x11) ;;
+    *) echo "usage: $0 [--test] [--screenshots]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 // What every database backend offers. A backend connection is open from the moment it is made
@@ -17,6 +20,15 @@ struct LoginValues {
     QString service;
     QString user;
     QString password;
+};
+
+// What a caller running statements on a thread of its own gives the backend for those calls.
+struct CallControl {
+    // Set from any thread to stop: the call in progress fails (kErrDataAccess) as soon as the
+    // database lets it, and a call made while it is set fails at once.
+    std::atomic<bool> stop{false};
+    // From the fetching thread, now and then while a recordset is read: the rows read so far.
+    std::function<void(std::size_t rows)> rowsFetched;
 };
 
 class BackendConnection {
@@ -33,6 +45,13 @@ public:
     virtual std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords) = 0;
     // Never fails; closing twice does nothing.
     virtual void close() = 0;
+
+    // The calls that follow on this connection are made under this control, until it is set to
+    // nullptr; it must outlive them. Set by the thread that makes the calls.
+    virtual void setCallControl(CallControl* control) = 0;
+    // Asks the database to stop the call in progress on another thread. Any thread may ask while
+    // the connection is open; with no call in progress nothing happens.
+    virtual void interrupt() = 0;
 };
 
 } // namespace tsn

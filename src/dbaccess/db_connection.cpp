@@ -58,6 +58,18 @@ std::unique_ptr<Recordset> DbConnection::openRecordset(const QString& sql, long 
     return openBackendOrThrow().openRecordset(sql, maxRecords);
 }
 
+void DbConnection::setCallControl(CallControl* control)
+{
+    if (backend_)
+        backend_->setCallControl(control);
+}
+
+void DbConnection::interrupt()
+{
+    if (backend_)
+        backend_->interrupt();
+}
+
 void DbConnection::close()
 {
     if (backend_)

@@ -29,6 +29,9 @@ public:
     void execute(const QString& sql);
     std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords);
     void close();
+    // See BackendConnection; both do nothing while the connection is closed.
+    void setCallControl(CallControl* control);
+    void interrupt();
 
     // The backend in use while open; nullptr otherwise.
     BackendConnection* backend() const { return backend_.get(); }

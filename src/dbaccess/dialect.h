@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbaccess/recordset.h"
+#include "dbaccess/sql_lexer.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ public:
 
     // "Oracle", "PostgreSQL" or "SQLite".
     virtual QString name() const = 0;
+    // How its scripts are read: which literals and comments it knows, and how blocks end.
+    virtual ScriptDialect scriptDialect() const = 0;
     // Runs once on a connection just opened, before anyone else uses it.
     virtual void prepareSession(BackendConnection& connection) const = 0;
     // The rows of the browser's Sessions folder: the columns pid, sid, ser#, box, username,

@@ -8,16 +8,22 @@
 
 #include <QApplication>
 
+#include <mutex>
+
 namespace modDatabase {
 namespace {
 
 // The stored connection string is kept as its three values, the password sealed: the string
 // itself, password and all, exists only while a connection is being opened.
 struct GatewayState {
-    std::unique_ptr<tsn::DbConnection> connection;
+    std::shared_ptr<tsn::DbConnection> connection;
     QString service;
     QString user;
     tsn::SealedText password;
+    // The lease is given up on the batch's thread.
+    std::mutex leaseMutex;
+    const Lease* lease = nullptr;
+    std::function<void()> stopLease;
 };
 
 GatewayState& gateway()
@@ -82,7 +88,7 @@ bool Open_Connection()
     GatewayState& g = gateway();
     try {
         if (!g.connection)
-            g.connection = std::make_unique<tsn::DbConnection>();
+            g.connection = std::make_shared<tsn::DbConnection>();
         if (g.connection->state() == tsn::ConnectionState::Open)
             return true;
         // The connection forgets both once it has opened, or failed to (wiping these copies).
@@ -105,6 +111,10 @@ std::unique_ptr<tsn::Recordset> Get_Recordset(const QString& sql, long limit)
             throw tsn::AppError(
                 tsn::kErrDataAccess, QStringLiteral("Tessellon.Connection"),
                 QStringLiteral("Operation is not allowed when the object is closed."));
+        // Callers look first; this only keeps a second thread off the connection.
+        if (In_Use())
+            throw tsn::AppError(tsn::kErrDataAccess, QStringLiteral("Tessellon.Connection"),
+                                QStringLiteral("A query is running."));
         auto rs = c->openRecordset(sql, limit > 0 ? limit : 0);
         modFunctions::Write_Trace(QStringLiteral("<SUCCESS>"));
         return rs;
@@ -117,13 +127,53 @@ std::unique_ptr<tsn::Recordset> Get_Recordset(const QString& sql, long limit)
 void Close_Connection()
 {
     GatewayState& g = gateway();
+    std::function<void()> stop;
+    {
+        const std::lock_guard lock(g.leaseMutex);
+        if (g.lease)
+            stop = g.stopLease;
+    }
+    if (stop)
+        stop();
     try {
-        if (g.connection)
+        // A batch that would not stop keeps the object; its lease closes it.
+        if (g.connection && !In_Use())
             g.connection->close();
     } catch (...) {
         // Closing never reports; the object is released all the same.
     }
     g.connection.reset();
+}
+
+Lease::Lease(std::shared_ptr<tsn::DbConnection> connection) : connection_(std::move(connection)) {}
+
+Lease::~Lease()
+{
+    GatewayState& g = gateway();
+    const std::lock_guard lock(g.leaseMutex);
+    if (g.lease == this) {
+        g.lease = nullptr;
+        g.stopLease = nullptr;
+    }
+}
+
+std::unique_ptr<Lease> Lease_Connection(std::function<void()> stop)
+{
+    GatewayState& g = gateway();
+    const std::lock_guard lock(g.leaseMutex);
+    if (g.lease)
+        return nullptr;
+    std::unique_ptr<Lease> lease(new Lease(g.connection));
+    g.lease = lease.get();
+    g.stopLease = std::move(stop);
+    return lease;
+}
+
+bool In_Use()
+{
+    GatewayState& g = gateway();
+    const std::lock_guard lock(g.leaseMutex);
+    return g.lease != nullptr;
 }
 
 tsn::DbConnection* connection()

@@ -9,6 +9,7 @@
 #include <langinfo.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace tsn {
 namespace {
@@ -55,9 +56,19 @@ public:
     bool isOpen() const override { return open_; }
     const Dialect& dialect() const override { return *dialect_; }
 
+    void setCallControl(CallControl* control) override { control_ = control; }
+
+    void interrupt() override
+    {
+        const std::lock_guard lock(runningMutex_);
+        if (running_)
+            SQLCancel(running_);
+    }
+
     void execute(const QString& sql) override
     {
         Handle statement = newStatement();
+        const Running running(*this, statement);
         SQLRETURN rc = run(statement, sql);
         // Every result of the text in turn, so that a failure further on is reported too; the
         // rows of any query among them are dropped.
@@ -71,6 +82,7 @@ public:
     std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords) override
     {
         Handle statement = newStatement();
+        const Running running(*this, statement);
         // The driver may fetch fewer rows for it; the reader stops at the limit all the same.
         if (maxRecords > 0)
             SQLSetStmtAttr(statement.get(), SQL_ATTR_MAX_ROWS,
@@ -82,6 +94,12 @@ public:
             fail(statement);
         odbc::FetchSettings settings = settings_;
         settings.textAsUtf8 = dialect_ == &postgresDialect() && localeIsUtf8();
+        if (control_)
+            settings.blockRead = [this](std::size_t rows) {
+                throwIfStopped();
+                if (control_->rowsFetched)
+                    control_->rowsFetched(rows);
+            };
         return odbc::fetchRecordset(statement, settings, maxRecords,
                                     [this](const Handle& s) { fail(s); });
     }
@@ -96,6 +114,38 @@ public:
     }
 
 private:
+    // While it lives, interrupt() cancels this statement. Made after the statement's handle, so
+    // it is gone before the handle is freed.
+    class Running {
+    public:
+        Running(OdbcConnection& owner, const Handle& statement) : owner_(owner)
+        {
+            {
+                const std::lock_guard lock(owner_.runningMutex_);
+                owner_.running_ = statement.get();
+            }
+            // A stop that came before the statement was known here would be missed.
+            owner_.throwIfStopped();
+        }
+        ~Running()
+        {
+            const std::lock_guard lock(owner_.runningMutex_);
+            owner_.running_ = nullptr;
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        OdbcConnection& owner_;
+    };
+
+    void throwIfStopped() const
+    {
+        if (control_ && control_->stop.load())
+            throw AppError(kErrDataAccess, QStringLiteral("ODBC"),
+                           QStringLiteral("Operation canceled"));
+    }
+
     Handle newStatement() const
     {
         if (!open_)
@@ -142,6 +192,9 @@ private:
     odbc::FetchSettings settings_;
     bool narrowUtf8_ = false;
     bool open_ = true;
+    CallControl* control_ = nullptr;
+    std::mutex runningMutex_;
+    SQLHSTMT running_ = nullptr;
 };
 
 } // namespace

@@ -295,6 +295,8 @@ private:
                 readRow(rows, r);
                 ++total;
             }
+            if (settings_.blockRead)
+                settings_.blockRead(static_cast<std::size_t>(total));
         }
     }
 

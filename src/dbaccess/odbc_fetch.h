@@ -36,6 +36,8 @@ struct FetchSettings {
     SQLULEN maxBlockRows = 512;
     // Text and binary buffers hold at most this many characters or bytes per value.
     SQLULEN valueCap = 4000;
+    // After every block of rows, with the rows read so far; it may throw to end the read.
+    std::function<void(std::size_t rows)> blockRead;
 };
 
 // fail throws the AppError for a failed call on the statement.

@@ -47,6 +47,7 @@ namespace {
 class OracleDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("Oracle"); }
+    ScriptDialect scriptDialect() const override { return ScriptDialect::Oracle; }
 
     // Oracle has its dictionary and its sessions views already.
     void prepareSession(BackendConnection&) const override {}

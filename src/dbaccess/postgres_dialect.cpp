@@ -222,6 +222,7 @@ QString numberText(CellKind kind, const QString& digits)
 class PostgresDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("PostgreSQL"); }
+    ScriptDialect scriptDialect() const override { return ScriptDialect::PostgreSQL; }
 
     // TEMP views go with the session: nothing is written into the user's schema, and they
     // come first in the search path, before any table of the same name.

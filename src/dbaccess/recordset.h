@@ -36,6 +36,8 @@ public:
     // its end. position() keeps the row it stood on.
     RowBuffer takeRows();
     std::size_t position() const { return position_; }
+    // Every row, the ones before position() included; read-only.
+    const RowBuffer& rows() const { return rows_; }
     std::size_t byteSize() const;
     void setLocale(const QLocale& locale) { locale_ = locale; }
 

@@ -21,6 +21,10 @@ const QString kSource = QStringLiteral("SQLite");
 
 // Short: the program blocks while it waits, and a lock held elsewhere rarely ends in time.
 constexpr int kBusyTimeoutMs = 250;
+// How often (in virtual machine steps) a running statement looks at its stop flag, and how often
+// (in rows) a fetch reports its count.
+constexpr int kStopCheckSteps = 1000;
+constexpr std::size_t kProgressRows = 4096;
 
 // What SQLite refuses about the statement itself counts as a rejection by the database; the rest
 // (locks, I/O, a damaged file, memory) is a failure of the data access.
@@ -55,8 +59,21 @@ bool namesDateType(const char* declaredType)
 
 class SqliteConnection final : public BackendConnection {
 public:
-    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    explicit SqliteConnection(sqlite3* db) : db_(db)
+    {
+        // sqlite3_interrupt alone can miss a statement that starts just after it; the flag
+        // cannot be missed.
+        if (db_)
+            sqlite3_progress_handler(db_, kStopCheckSteps, &SqliteConnection::stopRequested, this);
+    }
     ~SqliteConnection() override { close(); }
+
+    void setCallControl(CallControl* control) override { control_ = control; }
+    void interrupt() override
+    {
+        if (db_)
+            sqlite3_interrupt(db_);
+    }
 
     bool isOpen() const override { return db_ != nullptr; }
     const Dialect& dialect() const override { return sqliteDialect(); }
@@ -99,6 +116,10 @@ public:
 
         RowBuffer rows(columns);
         long fetched = 0;
+        const auto report = [&] {
+            if (control_ && control_->rowsFetched)
+                control_->rowsFetched(static_cast<std::size_t>(fetched));
+        };
         // The limit is checked before each step, so that no row past it is ever computed.
         while (columns == 0 || maxRecords <= 0 || fetched < maxRecords) {
             const int rc = sqlite3_step(s);
@@ -111,8 +132,10 @@ public:
             rows.beginRow();
             for (int c = 0; c < columns; ++c)
                 appendCell(rows, s, c, dateColumn[static_cast<std::size_t>(c)]);
-            ++fetched;
+            if (++fetched % kProgressRows == 0)
+                report();
         }
+        report();
         return std::make_unique<Recordset>(std::move(names), std::move(rows));
     }
 
@@ -129,7 +152,16 @@ private:
         if (!db_)
             throw AppError(kErrDataAccess, kSource,
                            QStringLiteral("Operation is not allowed when the object is closed."));
+        if (stopRequested(const_cast<SqliteConnection*>(this)))
+            throw AppError(kErrDataAccess, kSource,
+                           QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)));
         return db_;
+    }
+
+    static int stopRequested(void* self)
+    {
+        const CallControl* control = static_cast<SqliteConnection*>(self)->control_;
+        return control && control->stop.load(std::memory_order_relaxed) ? 1 : 0;
     }
 
     [[noreturn]] void fail(int rc) const
@@ -211,6 +243,7 @@ private:
     }
 
     sqlite3* db_;
+    CallControl* control_ = nullptr;
 };
 
 AppError openError(const QString& reason, const QString& path)

@@ -25,6 +25,7 @@ long long planNumber(const Recordset& rs, int column)
 class SqliteDialect final : public Dialect {
 public:
     QString name() const override { return QStringLiteral("SQLite"); }
+    ScriptDialect scriptDialect() const override { return ScriptDialect::SQLite; }
 
     // The sqlite backend lays its dictionary views over the file as it opens it; through an
     // ODBC driver there is no way to, so that connection has none.

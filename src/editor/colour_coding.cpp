@@ -141,52 +141,25 @@ QString Colour_Keywords(const QString& document)
     return out;
 }
 
-int appendScriptLineRtf(QString& out, QStringView line, int state)
+LexState appendScriptLineRtf(QString& out, QStringView line, const LexState& state,
+                             ScriptDialect dialect)
 {
-    const qsizetype n = line.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = line[i];
-        switch (state) {
-        case kLexSingleQuote:
-        case kLexDoubleQuote:
-            appendQuoted(out, c);
-            if (c == (state == kLexSingleQuote ? u'\'' : u'"'))
-                state = kLexPlain;
-            break;
-        case kLexBlockComment:
-            appendPlain(out, c);
-            if (c == u'*' && i + 1 < n && line[i + 1] == u'/') {
-                out.append(u'/');
-                ++i;
-                state = kLexPlain;
-            }
-            break;
-        default:
-            if (c == u'\'') {
-                out.append(c);
-                state = kLexSingleQuote;
-            } else if (c == u'"') {
-                out.append(c);
-                state = kLexDoubleQuote;
-            } else if (c == u'-' && i + 1 < n && line[i + 1] == u'-') {
-                for (qsizetype j = i; j < n; ++j)
-                    appendPlain(out, line[j]);
-                return kLexPlain;
-            } else if (c == u'/' && i + 1 < n && line[i + 1] == u'*') {
-                out.append(u"/*");
-                ++i;
-                state = kLexBlockComment;
-            } else {
-                state = kLexPlain; // also mends a state this function never returns
-                appendPlain(out, c);
-            }
-            break;
+    LexState at = state;
+    for (qsizetype i = 0; i < line.size();) {
+        const LexPiece piece = nextLexPiece(line, i, at, dialect);
+        if (piece.kind == LexKind::Literal) {
+            for (; i < piece.end; ++i)
+                appendQuoted(out, line[i]);
+        } else {
+            for (; i < piece.end; ++i)
+                appendPlain(out, line[i]);
         }
     }
-    return state;
+    return afterLineBreak(at);
 }
 
-QString scriptDocument(QStringView text, qsizetype markerIndex, bool colourCode)
+QString scriptDocument(QStringView text, qsizetype markerIndex, bool colourCode,
+                       ScriptDialect dialect)
 {
     const qsizetype n = text.size();
     if (markerIndex >= n)
@@ -197,12 +170,12 @@ QString scriptDocument(QStringView text, qsizetype markerIndex, bool colourCode)
     out.append(QLatin1StringView(kDocumentHeader));
     out.append(u"{\\cf0 ");
 
-    int state = kLexPlain;
+    LexState state;
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (i == markerIndex) {
-            state = appendScriptLineRtf(out, text.sliced(lineStart, i - lineStart), state);
+            state = appendScriptLineRtf(out, text.sliced(lineStart, i - lineStart), state, dialect);
             const QStringView rest = text.sliced(i + 1);
             const bool lineFollows = rest.contains(u'\r') || rest.contains(u'\n');
             // The old rich-text control needed two marks on the last line to show one new line;
@@ -210,7 +183,7 @@ QString scriptDocument(QStringView text, qsizetype markerIndex, bool colourCode)
             out.append(lineFollows ? u"\\par " : u"\\par\\par ");
             lineStart = i + 1;
         } else if (c == u'\r' || c == u'\n') {
-            state = appendScriptLineRtf(out, text.sliced(lineStart, i - lineStart), state);
+            state = appendScriptLineRtf(out, text.sliced(lineStart, i - lineStart), state, dialect);
             out.append(u"\\par ");
             if (c == u'\n') {
                 out.append(u'\n');
@@ -221,7 +194,7 @@ QString scriptDocument(QStringView text, qsizetype markerIndex, bool colourCode)
             lineStart = i + 1;
         }
     }
-    appendScriptLineRtf(out, text.sliced(lineStart), state);
+    appendScriptLineRtf(out, text.sliced(lineStart), state, dialect);
     out.append(u"}}");
 
     return colourCode ? Colour_Keywords(out) : out;
@@ -233,7 +206,7 @@ bool isBlankScript(QStringView text)
 }
 
 ScriptRebuild rebuildScript(const QString& text, int selStart, bool& pendingLineBreak,
-                            bool colourCode, bool fillBlank)
+                            bool colourCode, ScriptDialect dialect, bool fillBlank)
 {
     ScriptRebuild result;
     result.text = text;
@@ -251,7 +224,7 @@ ScriptRebuild rebuildScript(const QString& text, int selStart, bool& pendingLine
     qsizetype marker = -1;
     if (pendingLineBreak && caret >= 1 && t[caret - 1] == kEnterMarker)
         marker = caret - 1;
-    result.document = scriptDocument(t, marker, colourCode);
+    result.document = scriptDocument(t, marker, colourCode, dialect);
 
     // A lone CR or LF comes back as CR LF, one character longer.
     qsizetype lone = 0;

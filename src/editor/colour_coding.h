@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbaccess/sql_lexer.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -57,27 +59,21 @@ void scriptKeyFilter(int& keyAscii, bool& pendingLineBreak);
 // appendScriptLineRtf), which is what keeps literals out of it.
 QString Colour_Keywords(const QString& document);
 
-// Where a line leaves the script's quoting, carried into the next line as a highlighter carries
-// its block state. A "--" comment ends with its line, so it is never carried.
-enum ScriptLexState : int {
-    kLexPlain = 0,
-    kLexSingleQuote = 1,  // inside '...'
-    kLexDoubleQuote = 2,  // inside "..."
-    kLexBlockComment = 3, // inside /* ... */
-};
-
 // Appends the RTF of one line (no line break in it) that starts in `state`, and returns the state
-// at its end. Backslashes and braces are escaped, characters outside printable 7-bit ASCII become
-// \uN? escapes; inside '...' and "..." spaces and the operator characters are \uN? escapes too,
-// so the colouring pass finds no match there. Quotes inside comments open nothing.
-int appendScriptLineRtf(QString& out, QStringView line, int state);
+// the next line starts in. The script lexer tells literals and comments by the dialect's rules.
+// Backslashes and braces are escaped, characters outside printable 7-bit ASCII become \uN?
+// escapes; inside literals and quoted names spaces and the operator characters are \uN? escapes
+// too, so the colouring pass finds no match there. Quotes inside comments open nothing.
+LexState appendScriptLineRtf(QString& out, QStringView line, const LexState& state,
+                             ScriptDialect dialect);
 
 // The whole document for a text: the header, the default-colour run holding the body, every line
 // break as "\par " (the LF after a CR kept, as RTF readers ignore it), and the closing braces.
 // `markerIndex` is the index of the Enter marker to turn into a paragraph mark, or -1: "\par "
 // when another line follows it, "\par\par " on the last line. With `colourCode` the colouring
-// pass runs over the result.
-QString scriptDocument(QStringView text, qsizetype markerIndex, bool colourCode);
+// pass runs over the result. Scripts are read by Oracle's rules unless `dialect` says otherwise.
+QString scriptDocument(QStringView text, qsizetype markerIndex, bool colourCode,
+                       ScriptDialect dialect = ScriptDialect::Oracle);
 
 struct ScriptRebuild {
     // The text the document was built from (the 174 empty lines when the script was empty).
@@ -95,7 +91,8 @@ struct ScriptRebuild {
 // (a text the program assigned, or a rebuild of the text as it stands) a blank text stays as it
 // is.
 ScriptRebuild rebuildScript(const QString& text, int selStart, bool& pendingLineBreak,
-                            bool colourCode, bool fillBlank = true);
+                            bool colourCode, ScriptDialect dialect = ScriptDialect::Oracle,
+                            bool fillBlank = true);
 
 // True when the script is empty or spaces only (what the rebuild fills with empty lines).
 bool isBlankScript(QStringView text);

@@ -1,5 +1,7 @@
 #include "editor/query_layout.h"
 
+#include "shell/output_mode.h"
+
 namespace tsn::querylayout {
 
 namespace {
@@ -143,8 +145,8 @@ TabSet showPlanClicked(TabSet tabs, bool checked)
 QString viewForTab(const QString& tabKey, const QString& outputMode)
 {
     if (sameKey(tabKey, kResults))
-        return sameKey(outputMode, QStringLiteral("Grid")) ? QStringLiteral("grdResults")
-                                                           : QStringLiteral("txtResults");
+        return sameKey(outputMode, outputModeText(OutputMode::Grid)) ? QStringLiteral("grdResults")
+                                                                     : QStringLiteral("txtResults");
     if (sameKey(tabKey, kMessages))
         return QStringLiteral("txtMessage");
     if (sameKey(tabKey, kStatistics))

@@ -37,16 +37,18 @@ std::vector<QString> splitLines(QStringView text, int& length)
 
 } // namespace
 
-ScriptLine colourScriptLine(QStringView text, int startState, bool colourCode)
+ScriptLine colourScriptLine(QStringView text, const LexState& startState, bool colourCode,
+                            ScriptDialect dialect)
 {
     // The very steps of the full rebuild, on one line: what is shown cannot drift from it.
     QString rtf;
     rtf.reserve(text.size() + text.size() / 2 + 16);
-    const int endState = appendScriptLineRtf(rtf, text, startState);
+    LexState endState = appendScriptLineRtf(rtf, text, startState, dialect);
     if (colourCode)
         rtf = Colour_Keywords(rtf);
     RtfContent content = readRtf(rtf);
-    return ScriptLine{std::move(content.text), std::move(content.runs), startState, endState};
+    return ScriptLine{std::move(content.text), std::move(content.runs), startState,
+                      std::move(endState)};
 }
 
 ScriptColouring::ScriptColouring()
@@ -66,6 +68,13 @@ void ScriptColouring::setColourCode(bool on)
     if (on != colourCode_)
         allDirty_ = true;
     colourCode_ = on;
+}
+
+void ScriptColouring::setDialect(ScriptDialect dialect)
+{
+    if (dialect != dialect_)
+        allDirty_ = true;
+    dialect_ = dialect;
 }
 
 ScriptColouring::Changes ScriptColouring::setText(QStringView text, int caretPosition)
@@ -174,17 +183,17 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
         caret = LineColumn{};
     }
 
-    int state = firstLine > 0 ? lines_[size_t(firstLine - 1)]->endState : int(kLexPlain);
+    LexState state = firstLine > 0 ? lines_[size_t(firstLine - 1)]->endState : LexState{};
     int next = firstLine;
     for (; next < firstLine + added; ++next) {
         ScriptLine& line = *lines_[size_t(next)];
-        line = colourScriptLine(line.text, state, colourCode_);
+        line = colourScriptLine(line.text, state, colourCode_, dialect_);
         state = line.endState;
     }
-    // A changed quoting state runs on into the lines below until one starts as before.
+    // A changed state runs on into the lines below until one starts as before.
     for (; next < lineCount() && lines_[size_t(next)]->startState != state; ++next) {
         ScriptLine& line = *lines_[size_t(next)];
-        line = colourScriptLine(line.text, state, colourCode_);
+        line = colourScriptLine(line.text, state, colourCode_, dialect_);
         state = line.endState;
         ++removed;
         ++added;

@@ -11,20 +11,21 @@
 
 // The rebuild of the script editor's document, reached without redoing what did not change. The
 // result always equals the full rebuild (rebuildScript + readRtf) of the same text: no match of
-// the colouring pass crosses a line, so each line is coloured alone, from the quoting state the
-// line before it ended in.
+// the colouring pass crosses a line, so each line is coloured alone, from the lexer's state the
+// line before it ended in (inside a literal, a quoted name or a block comment, and which one).
 namespace tsn {
 
 // One line of the rebuilt script, as the full rebuild shows it.
 struct ScriptLine {
     QString text;                // without its line break
     std::vector<ColourRun> runs; // columns of `text`
-    int startState = kLexPlain;  // the quoting state it was coloured from
-    int endState = kLexPlain;
+    LexState startState;         // the lexer's state it was coloured from
+    LexState endState;           // and the one the next line starts in
 };
 
 // The full rebuild's result for one line that starts in `startState`.
-ScriptLine colourScriptLine(QStringView text, int startState, bool colourCode);
+ScriptLine colourScriptLine(QStringView text, const LexState& startState, bool colourCode,
+                            ScriptDialect dialect);
 
 // Holds the rebuilt script line by line for one editor. The editor reports each change of its
 // text (as QTextDocument reports it) and applies the lines that came back changed.
@@ -60,6 +61,9 @@ public:
     // Read by the next rebuild, which then recolours every line.
     void setColourCode(bool on);
     bool colourCode() const { return colourCode_; }
+    // The rules literals and comments are read by; also read by the next rebuild.
+    void setDialect(ScriptDialect dialect);
+    ScriptDialect dialect() const { return dialect_; }
 
     // The program assigned the whole text (any line break form); the rebuild follows. An edit
     // that leaves the script blank fills it with kEmptyScriptLines empty lines; a text that the
@@ -96,6 +100,7 @@ private:
     std::vector<std::unique_ptr<ScriptLine>> lines_;
     int length_ = 0;
     bool colourCode_ = true;
+    ScriptDialect dialect_ = ScriptDialect::Oracle;
     bool allDirty_ = true;
     bool pendingLineBreak_ = false;
     // The start of one line, kept near the last edit: consecutive keystrokes land close to each

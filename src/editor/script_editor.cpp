@@ -1,5 +1,6 @@
 #include "editor/script_editor.h"
 
+#include "dbaccess/script_dialect.h"
 #include "platform/busy_pointer.h"
 #include "shell/options.h"
 
@@ -34,6 +35,14 @@ constexpr int kMaxExtraSteps = 64;
 bool colourCodingOn()
 {
     return modFunctions::Options().ColourCodeScript == 1;
+}
+
+// The rules of the server the scripts run on: with them a literal or a comment can begin or end
+// elsewhere, so a change recolours every line.
+bool settingsChanged(const ScriptColouring& colouring)
+{
+    return colouring.colourCode() != colourCodingOn() ||
+           colouring.dialect() != modDatabase::scriptDialect();
 }
 
 QTextCharFormat colourFormat(int colour)
@@ -77,8 +86,9 @@ QString withLineFeeds(QString text)
 
 bool mayChangeQuoting(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c == u'\'' || c == u'"' || c == u'/' || c == u'*'; });
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\'' || c == u'"' || c == u'/' || c == u'*' || c == u'$' || c == u'\\';
+    });
 }
 
 // The span where two texts differ: [prefix, size - suffix) of each.
@@ -98,9 +108,9 @@ std::pair<qsizetype, qsizetype> differingSpan(const QString& before, const QStri
 } // namespace
 
 // The writes of one rebuild, begun at the first of them. Those that follow an edit of the user's
-// join the undo step of that edit. The others (a new text, the colour coding switched, a history
-// that holds no step to join) are written outside the history, which then starts again. A dry run
-// only finds out whether anything would be written.
+// join the undo step of that edit. The others (a new text, the colour coding or the server's rules
+// switched, a history that holds no step to join) are written outside the history, which then
+// starts again. A dry run only finds out whether anything would be written.
 class ScriptEditor::Writer {
 public:
     enum class Mode { JoinUsersStep, OutsideHistory, DryRun };
@@ -428,7 +438,7 @@ void ScriptEditor::rememberHistory()
 
 bool ScriptEditor::rebuildIsLong(const PendingChange& change) const
 {
-    if (colouring_.colourCode() != colourCodingOn())
+    if (settingsChanged(colouring_))
         return documentLength() > kLongRebuildCharacters; // every line is recoloured
     if (!change.any)
         return false;
@@ -455,7 +465,7 @@ bool ScriptEditor::runRebuild()
     std::optional<BusyPointer> busy;
     if (rebuildIsLong(change))
         busy.emplace();
-    const bool switched = colouring_.colourCode() != colourCodingOn();
+    const bool switched = settingsChanged(colouring_);
     syncOption();
 
     auto rebuildAfter = [this, step](const PendingChange& c) {
@@ -630,6 +640,7 @@ void ScriptEditor::placeCaret(int position)
 void ScriptEditor::syncOption()
 {
     colouring_.setColourCode(colourCodingOn());
+    colouring_.setDialect(modDatabase::scriptDialect());
 }
 
 int ScriptEditor::caretPosition() const

@@ -1,5 +1,6 @@
 #include "platform/file_filter.h"
 
+#include <QFileDialog>
 #include <QStringList>
 
 namespace tsn {
@@ -9,15 +10,23 @@ QString toQtFileFilter(const QString& systemFilter)
     const QStringList parts = systemFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i].trimmed();
-        QString patterns = parts[i + 1].trimmed();
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (description.contains(QLatin1Char('(')) && description.contains(patterns))
-            filters << description;
-        else
-            filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(),
+                                                 patterns.join(QLatin1Char(' ')));
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+void applyFileFilter(QFileDialog& dialog, const QString& systemFilter)
+{
+    // The dialog then shows each filter without the patterns we added: the description alone.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilter(toQtFileFilter(systemFilter));
 }
 
 } // namespace tsn

@@ -61,15 +61,12 @@ public:
     virtual PrintAnswer print(QWidget* parent, const PrintRequest& request) = 0;
 };
 
-// What the desktop opens for us: a new mail message, a document with its own viewer.
+// What the desktop opens for us: a new mail message.
 class MailLauncher {
 public:
     virtual ~MailLauncher() = default;
     // Asks the desktop to open a mailto address; false when it could not.
     virtual bool openMail(QWidget* parent, const QString& mailtoAddress) = 0;
-    // Asks the desktop to open a file with the program it uses for its kind; false when it could
-    // not.
-    virtual bool openDocument(QWidget* parent, const QString& path) = 0;
 };
 
 class SystemInfo {

@@ -107,7 +107,7 @@ public:
 private:
     static void prepare(QFileDialog& dialog, const FileDialogRequest& request)
     {
-        dialog.setNameFilter(toQtFileFilter(request.filter));
+        applyFileFilter(dialog, request.filter);
         if (!request.defaultExtension.isEmpty())
             dialog.setDefaultSuffix(request.defaultExtension);
         if (!request.fileName.isEmpty())
@@ -128,10 +128,6 @@ public:
     {
         const QUrl url = QUrl::fromEncoded(mailtoAddress.toUtf8(), QUrl::StrictMode);
         return url.isValid() && QDesktopServices::openUrl(url);
-    }
-    bool openDocument(QWidget*, const QString& path) override
-    {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 };
 

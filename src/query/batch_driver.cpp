@@ -1,35 +1,130 @@
-// The batch driver: a script, or its selected part, run statement by statement.
+// Starting and stopping the window's batches. The statements run on the batch's own thread
+// (batch_run.h); the window shows what it is told and stays free meanwhile.
+#include "dbaccess/report_error.h"
+#include "dbaccess/script_dialect.h"
+#include "query/batch_run.h"
 #include "query/frm_query.h"
-#include "query/statement_batch.h"
+#include "shell/output_mode.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
-#include <QTabBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+
+tsn::BatchSettings frmQuery::batchSettings() const
+{
+    tsn::BatchSettings settings;
+    settings.mode = tsn::outputModeOf(cboResults_->currentText());
+    settings.showResults = chkShowResults_->isChecked();
+    settings.showPlan = chkShowPlan_->isChecked();
+    settings.maxRecords = maxRecords_;
+    return settings;
+}
+
+void frmQuery::startBatch(const tsn::BatchJob& job)
+{
+    if (!runner_)
+        return; // unloaded
+    switch (runner_->start(job)) {
+    case tsn::BatchRun::Start::Started:
+        setBusy(true);
+        emit runningChanged(true);
+        break;
+    case tsn::BatchRun::Start::Running:
+        // A second Execute while the batch runs does nothing.
+        break;
+    case tsn::BatchRun::Start::ConnectionBusy:
+        setPanelText(1, QStringLiteral("Another query window is running a query."));
+        break;
+    }
+}
 
 void frmQuery::Run_Queries()
 {
-    Reset();
-    // A selection's line breaks are paragraph separators; Remove_Comments reads them as such.
-    const QString selected = txtSQL_->textCursor().selectedText();
-    const QString batch = tsn::Remove_Comments(selected.isEmpty() ? scriptText() : selected);
-    Add_Message(QString());
-    const tsn::colQueries queries = tsn::Split_Queries(batch);
-    for (const tsn::cQuery& query : queries) {
-        if (query.QueryType.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
-            Run_SELECT_Query(query.QueryString);
-        else if (query.QueryType.compare(QLatin1String("GENERAL"), Qt::CaseInsensitive) == 0)
-            Run_General_Query(query.QueryString);
-    }
-    if (!batchHasErrors_) {
-        setPanelText(1, QStringLiteral("Query batch complete."));
+    tsn::reportFailures("frmQuery.Run_Queries", [&] {
+        if (isRunning())
+            return;
+        const QTextCursor cursor = txtSQL_->textCursor();
+        tsn::BatchJob job;
+        job.kind = tsn::BatchJob::Kind::Script;
+        job.dialect = modDatabase::scriptDialect();
+        // A selection's line breaks are paragraph separators; a literal gets the script's own.
+        job.text = cursor.selectedText();
+        job.text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+        if (!job.text.isEmpty())
+            job.firstLine = txtSQL_->document()->findBlock(cursor.selectionStart()).blockNumber();
+        else
+            job.text = scriptText();
+        job.settings = batchSettings();
+        startBatch(job);
+    });
+}
+
+void frmQuery::Run_SELECT_Query(const QString& statement)
+{
+    tsn::reportFailures("frmQuery.Run_SELECT_Query", [&] {
+        startBatch({tsn::BatchJob::Kind::Select, statement, batchSettings()});
+    });
+}
+
+void frmQuery::Run_General_Query(const QString& statement)
+{
+    tsn::reportFailures("frmQuery.Run_General_Query", [&] {
+        startBatch({tsn::BatchJob::Kind::General, statement, batchSettings()});
+    });
+}
+
+void frmQuery::Cancel_Queries()
+{
+    if (runner_)
+        runner_->cancel();
+}
+
+bool frmQuery::Stop_Queries(int timeoutMs)
+{
+    return !runner_ || runner_->stop(std::chrono::milliseconds(timeoutMs));
+}
+
+bool frmQuery::isRunning() const
+{
+    return runner_ && runner_->isRunning();
+}
+
+void frmQuery::setRunningText(const QString& text)
+{
+    runningPanel_->setText(text);
+    runningPanel_->setVisible(!text.isEmpty());
+}
+
+void frmQuery::batchEnded()
+{
+    setBusy(false);
+    emit runningChanged(false);
+    emit batchFinished();
+}
+
+void frmQuery::setBusy(bool busy)
+{
+    // Over this window only: the rest of the program is free while the batch runs. Controls
+    // that have a pointer of their own (the text panes' I-beam, the splitter) get it back after.
+    if (!busy) {
+        for (auto& [widget, cursor] : busyCursors_)
+            if (widget)
+                widget->setCursor(cursor);
+        busyCursors_.clear();
+        unsetCursor();
         return;
     }
-    {
-        // The handler runs once below, whether or not the tab was already selected.
-        const QSignalBlocker quiet(tabStrip1_);
-        selectTab(QStringLiteral("messages"));
+    if (!busyCursors_.empty())
+        return;
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (widget->testAttribute(Qt::WA_SetCursor)) {
+            busyCursors_.emplace_back(widget, widget->cursor());
+            widget->setCursor(Qt::BusyCursor);
+        }
     }
-    TabStrip1_Click();
-    setPanelText(1, QStringLiteral("Query batch complete with errors."));
+    setCursor(Qt::BusyCursor);
 }

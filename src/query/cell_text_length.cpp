@@ -2,8 +2,10 @@
 
 #include "dbaccess/value_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <thread>
 
 namespace tsn {
 namespace {
@@ -90,6 +92,58 @@ qsizetype cellTextLength(const CellView& cell, const QLocale& locale)
         break;
     }
     return cellText(cell, locale).size();
+}
+
+std::vector<std::size_t> longestCellRows(const RowBuffer& rows, std::size_t firstRow,
+                                         const QLocale& locale)
+{
+    const auto columns = static_cast<std::size_t>(rows.columnCount());
+    struct Longest {
+        std::vector<std::size_t> row;
+        std::vector<qsizetype> length;
+    };
+    const auto measure = [&](std::size_t from, std::size_t to, Longest& out) {
+        const QLocale own(locale);
+        out.row.assign(columns, from);
+        out.length.assign(columns, -1);
+        for (std::size_t r = from; r < to; ++r) {
+            for (std::size_t c = 0; c < columns; ++c) {
+                const qsizetype length = cellTextLength(rows.cell(r, static_cast<int>(c)), own);
+                if (length > out.length[c]) {
+                    out.length[c] = length;
+                    out.row[c] = r;
+                }
+            }
+        }
+    };
+    // A million rows take a good part of a second to measure: stretches of rows are measured
+    // side by side on threads of their own when there are enough cells to be worth it.
+    const std::size_t first = std::min(rows.rowCount(), firstRow);
+    const std::size_t count = rows.rowCount() - first;
+    constexpr std::size_t kCellsPerThread = 500000;
+    const std::size_t wanted = count * columns / kCellsPerThread;
+    const std::size_t parts = std::clamp<std::size_t>(
+        std::min<std::size_t>(wanted, std::max(1U, std::thread::hardware_concurrency())), 1, 8);
+    std::vector<Longest> found(parts);
+    std::vector<std::thread> threads;
+    for (std::size_t p = 1; p < parts; ++p)
+        threads.emplace_back(measure, first + count * p / parts, first + count * (p + 1) / parts,
+                             std::ref(found[p]));
+    measure(first, first + count / parts, found[0]);
+    for (std::thread& thread : threads)
+        thread.join();
+    // Earlier stretches win ties, as an earlier row does within one.
+    std::vector<std::size_t> best(columns, 0);
+    std::vector<qsizetype> bestLength(columns, -1);
+    for (const Longest& part : found) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (part.length[c] > bestLength[c]) {
+                bestLength[c] = part.length[c];
+                best[c] = part.row[c] - first;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace tsn

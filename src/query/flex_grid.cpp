@@ -5,32 +5,158 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 
 namespace tsn {
 
+namespace {
+
+// The fixed cell 0, 0: a header section of its own, with the cell's text (the plan grid says
+// "Not available." there). A press selects every cell, as a press on a grid's corner does.
+class FixedCorner : public QWidget {
+public:
+    explicit FixedCorner(FlexGrid* grid) : QWidget(grid), grid_(grid)
+    {
+        setObjectName(QStringLiteral("fixedCorner"));
+    }
+
+    QString text() const { return grid_->TextMatrix(0, 0); }
+
+    void refresh()
+    {
+        if (accessibleName() != text())
+            setAccessibleName(text());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionHeader option;
+        option.initFrom(this);
+        option.rect = rect();
+        option.text = text();
+        option.textAlignment = grid_->grid()->Alignment(0, 0);
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.orientation = Qt::Horizontal;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            grid_->SelectAll();
+    }
+
+private:
+    FlexGrid* grid_;
+};
+
+// A cell hands the style no more text than its width can show: laying out a value of a million
+// characters to draw its first fifty would stall the window on every repaint. A character that
+// shows takes a pixel at least; the slack covers marks that take none.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const qsizetype shown = 2 * qsizetype(qMax(0, option->rect.width())) + 16;
+        if (option->text.size() > shown)
+            option->text.truncate(shown);
+    }
+};
+
+// The row numbers. Below the last one the grid is empty, not a strip of header.
+class RowNumbers : public QHeaderView {
+public:
+    explicit RowNumbers(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        const int end = length() - offset();
+        if (end < viewport()->height()) {
+            QPainter painter(viewport());
+            painter.fillRect(0, end, viewport()->width(), viewport()->height() - end,
+                             palette().base());
+        }
+    }
+};
+
+} // namespace
+
 FlexGrid::FlexGrid(QWidget* parent, GridModel* model)
-    : QTableView(parent), model_(model ? model : new GridModel(this))
+    : QTableView(parent), model_(model ? model : new GridModel(this)),
+      corner_(new FixedCorner(this))
 {
+    setVerticalHeader(new RowNumbers(this));
     setModel(model_);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    // Column 0 must be able to shrink to nothing.
+    setItemDelegate(new CellDelegate(this));
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(0);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     connect(model_, &GridModel::colWidthChanged, this, &FlexGrid::applyColWidth);
-    connect(model_, &QAbstractItemModel::modelReset, this, &FlexGrid::applyAllColWidths);
+    // A reset forgets which sections were hidden.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        hideFixedCells();
+        applyAllColWidths();
+    });
     connect(model_, &QAbstractItemModel::columnsInserted, this, &FlexGrid::applyAllColWidths);
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
+        if (from.row() == 0 && from.column() == 0)
+            static_cast<FixedCorner*>(corner_)->refresh();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this,
+            [this] { static_cast<FixedCorner*>(corner_)->refresh(); });
+    hideFixedCells();
     applyAllColWidths();
     fitRowHeight();
 }
 
-// Rows as high as the font needs, as a grid's are, not as high as the style's default.
+void FlexGrid::hideFixedCells()
+{
+    setRowHidden(0, true);
+    setColumnHidden(0, true);
+}
+
+// Rows as high as the font needs, as a grid's are, not as high as the style's default. The row of
+// column names is at least one line high even while the grid has no other column.
 void FlexGrid::fitRowHeight()
 {
     verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    QStyleOptionHeader option;
+    option.initFrom(horizontalHeader());
+    option.text = QStringLiteral("Xg");
+    option.fontMetrics = horizontalHeader()->fontMetrics();
+    horizontalHeader()->setMinimumHeight(
+        style()
+            ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), horizontalHeader())
+            .height());
+}
+
+void FlexGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    QHeaderView* left = verticalHeader();
+    QHeaderView* top = horizontalHeader();
+    if (left->isHidden() || top->isHidden() || left->width() <= 0) {
+        corner_->hide();
+        return;
+    }
+    corner_->setGeometry(left->x(), top->y(), left->width(), top->height());
+    corner_->show();
+    corner_->raise();
 }
 
 void FlexGrid::changeEvent(QEvent* event)
@@ -56,7 +182,14 @@ void FlexGrid::applyColWidth(int col)
     const double twips = model_->ColWidth(col);
     const int pixels =
         twips < 0 ? horizontalHeader()->defaultSectionSize() : twips::toPixels(twips, this);
-    setColumnWidth(col, pixels);
+    if (col != 0) {
+        setColumnWidth(col, pixels);
+        return;
+    }
+    // Column 0 is the row-number header.
+    verticalHeader()->setFixedWidth(pixels);
+    verticalHeader()->setVisible(pixels > 0);
+    updateGeometries();
 }
 
 void FlexGrid::applyAllColWidths()

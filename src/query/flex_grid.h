@@ -4,9 +4,12 @@
 
 #include <QTableView>
 
-// The flexible grid: a table view over a GridModel, its own headers hidden because row 0 and
-// column 0 of the model are the header cells. The grid operations are forwarded so that callers
-// read like the code that fills a grid.
+// The flexible grid: a table view over a GridModel. Row 0 and column 0 of the model are the fixed
+// cells; the view hides them as cells and shows them frozen in its header sections (the column
+// names above, the row numbers at the left, cell 0, 0 in the corner between them), so they stay
+// in place while the cells scroll. Column 0's width is the width of the row-number header, which
+// a width of 0 hides. The grid operations are forwarded so that callers read like the code that
+// fills a grid.
 namespace tsn {
 
 class FlexGrid : public QTableView {
@@ -43,13 +46,17 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void fitRowHeight();
     void applyColWidth(int col);
     void applyAllColWidths();
+    void hideFixedCells();
 
     GridModel* model_;
+    // Cell 0, 0, drawn as a header section over the view's own corner.
+    QWidget* corner_;
 };
 
 } // namespace tsn

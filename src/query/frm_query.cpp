@@ -8,13 +8,14 @@
 #include "platform/busy_pointer.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
-#include "query/cstring.h"
+#include "query/batch_run.h"
 #include "query/flex_grid.h"
 #include "query/query_host.h"
 #include "query/tab_images.h"
 #include "shell/frm_save_prompt.h"
 #include "shell/mod_functions.h"
 #include "shell/options.h"
+#include "shell/output_mode.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,15 +34,12 @@
 #include <QTreeWidget>
 
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace ql = tsn::querylayout;
 
 namespace {
-
-const QString kGrid = QStringLiteral("Grid");
-const QString kCsv = QStringLiteral("Comma Seperated Values(CSV)");
-const QString kFile = QStringLiteral("File");
 
 // The layout rules count in the outer measures of a sizeable child window. This widget is only the
 // client area, so the frame is added back as the system's own: 60 twips of border on each side,
@@ -49,19 +47,14 @@ const QString kFile = QStringLiteral("File");
 // the client height less the real status bar plus those 690, so the results pane always ends
 // exactly at the top of the status bar, whatever frame the MDI area draws around us.
 constexpr float kSideFrames = 120;
-// The window's designed outer height; the main window gives a shown window its own size.
+// The window's designed outer height: the height it opens with, outside maximised.
 constexpr float kDesignHeight = 6000;
 
 // The output-mode menu check rule: the index of the command that matches, -1 for none.
-int outputModeIndex(const QString& mode)
+int outputModeCommand(const QString& mode)
 {
-    if (mode == kGrid)
-        return 0;
-    if (mode == kCsv)
-        return 1;
-    if (mode == kFile)
-        return 2;
-    return -1;
+    const std::optional<tsn::OutputMode> known = tsn::outputModeOf(mode);
+    return known ? tsn::outputModeIndex(*known) : -1;
 }
 
 QFont courierNew()
@@ -150,7 +143,7 @@ void frmQuery::buildControls()
     cboResults_ = new QComboBox(this);
     cboResults_->setObjectName(QStringLiteral("cboResults"));
     cboResults_->setEditable(false);
-    cboResults_->addItems({kGrid, kCsv, kFile});
+    cboResults_->addItems(tsn::outputModeTexts());
     cboResults_->setAccessibleName(tr("Output"));
     label1_ = new QLabel(tr("Record Limit:"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -250,6 +243,13 @@ void frmQuery::buildControls()
     }
     panels_[1]->setMinimumWidth(tsn::twips::toPixels(1200, this));
     panels_[2]->setText(tr("All Rows"));
+    // Which statement runs and the rows fetched so far: shown only while a batch runs.
+    runningPanel_ = new QLabel(statusBar1_);
+    runningPanel_->setObjectName(QStringLiteral("running"));
+    runningPanel_->setFrameShape(QFrame::Panel);
+    runningPanel_->setFrameShadow(QFrame::Sunken);
+    statusBar1_->insertWidget(1, runningPanel_);
+    runningPanel_->hide();
 
     // Form_KeyDown sees every key before the control that has the focus.
     for (QWidget* control : std::initializer_list<QWidget*>{
@@ -294,8 +294,7 @@ void frmQuery::Form_Load()
     // 1. Initial width, the busy pointer.
     tsn::BusyPointer busy;
     setMinimumWidth(tsn::twips::toPixels(ql::kMinWindowWidth - kSideFrames, this));
-    resize(tsn::twips::toPixels(ql::kInitialWindowWidth - kSideFrames, this),
-           tsn::twips::toPixels(kDesignHeight - ql::kBelowResultsPane, this) + statusBarPixels());
+    resize(sizeHint());
     // 2. A new window lets every window ask again.
     host_.setNoToAll(false);
     // 3. Panes and status bar.
@@ -313,8 +312,8 @@ void frmQuery::Form_Load()
     }
     cboResults_Click();
     connect(cboResults_, &QComboBox::currentIndexChanged, this, &frmQuery::cboResults_Click);
-    // 7.
-    resultText_ = std::make_unique<tsn::cString>();
+    // 7. The runner, which holds the text modes' accumulator.
+    runner_ = std::make_unique<tsn::BatchRun>(*this);
     // 8.
     busy.release();
     // 9.
@@ -549,7 +548,7 @@ void frmQuery::cboResults_Click()
                 txtResults_->raise();
             }
         }
-        const int command = outputModeIndex(cboResults_->currentText());
+        const int command = outputModeCommand(cboResults_->currentText());
         if (command >= 0)
             host_.checkResultsCommand(command);
         Reset();
@@ -558,7 +557,7 @@ void frmQuery::cboResults_Click()
 
 void frmQuery::activated()
 {
-    const int command = outputModeIndex(cboResults_->currentText());
+    const int command = outputModeCommand(cboResults_->currentText());
     if (command >= 0)
         host_.checkResultsCommand(command);
     txtSQL_->setFocus(Qt::OtherFocusReason);
@@ -588,6 +587,13 @@ void frmQuery::setPanelText(const QString& key, const QString& text)
 {
     if (key == QLatin1String("reccount"))
         setPanelText(2, text);
+}
+
+QSize frmQuery::sizeHint() const
+{
+    return QSize(tsn::twips::toPixels(ql::kInitialWindowWidth - kSideFrames, this),
+                 tsn::twips::toPixels(kDesignHeight - ql::kBelowResultsPane, this) +
+                     statusBarPixels());
 }
 
 int frmQuery::statusBarPixels() const
@@ -724,7 +730,7 @@ void frmQuery::splitterMouseUp()
     dragging_ = false;
 }
 
-void frmQuery::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool frmQuery::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers shift =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -732,6 +738,11 @@ void frmQuery::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         Clear_Window();
     else if (key == Qt::Key_F8 && shift == (Qt::ControlModifier | Qt::ShiftModifier))
         host_.showTraceWindow();
+    else if (key == Qt::Key_Escape && shift == Qt::NoModifier && isRunning()) {
+        Cancel_Queries();
+        return true;
+    }
+    return false;
 }
 
 bool frmQuery::eventFilter(QObject* watched, QEvent* event)
@@ -753,9 +764,8 @@ bool frmQuery::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        Form_KeyDown(key->key(), key->modifiers());
-        // The key goes on to the control in every case.
-        return false;
+        // The key goes on to the control unless it stopped a batch.
+        return Form_KeyDown(key->key(), key->modifiers());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -815,10 +825,12 @@ void frmQuery::closeEvent(QCloseEvent* event)
     if (discardOnClose_)
         unSavedChanges_ = false;
     event->accept();
+    // The answer comes first; then the batch is stopped before the window goes.
+    Stop_Queries();
     Form_Unload();
 }
 
 void frmQuery::Form_Unload()
 {
-    resultText_.reset();
+    runner_.reset();
 }

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "editor/query_layout.h"
+#include "query/batch_view.h"
 
+#include <QCursor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -18,17 +23,20 @@ class QTabBar;
 class QTreeWidget;
 
 namespace tsn {
+class BatchRun;
+struct BatchJob;
+struct BatchSettings;
 class QueryHost;
 class ScriptEditor;
 class FlexGrid;
 class Recordset;
-class cString;
 } // namespace tsn
 
 // A query window: the script editor, the option strip, the result panes behind a tab strip and a
 // status bar. The main window places it in an MDI sub-window; everything it needs from the main
-// window goes through the QueryHost.
-class frmQuery : public QWidget {
+// window goes through the QueryHost. Its batches run on a thread of their own (BatchRun), which
+// tells the window what to show through the BatchView it implements.
+class frmQuery : public QWidget, public tsn::BatchView {
     Q_OBJECT
 public:
     // Why the window is asked to close: its own close box (or the window menu's Close) asks with a
@@ -51,7 +59,7 @@ public:
     void setMaxRecords(long value);
 
     bool BatchHasErrors() const { return batchHasErrors_; }
-    void setBatchHasErrors(bool value) { batchHasErrors_ = value; }
+    void setBatchHasErrors(bool value) override { batchHasErrors_ = value; }
 
     // The script as plain text with CR LF line breaks, as a script file holds it; CR LF, LF and a
     // lone CR each set one line break. Setting it is the program's doing and leaves
@@ -62,7 +70,7 @@ public:
     void Clear_Window();
 
     // Empties the result panes before a batch; failures go to the error report.
-    void Reset();
+    void Reset() override;
 
     // The five figures of the statistics list. Each keeps its text until a later run sets it;
     // Reset leaves them alone.
@@ -75,15 +83,25 @@ public:
     };
     const QueryStatistics& QueryStats() const { return queryStats_; }
 
-    // Runs the selected text, or the whole script when nothing is selected, statement by
+    // Starts the selected text, or the whole script when nothing is selected, statement by
     // statement; no statement's failure stops the batch. Execute, F5, the toolbar's run button
-    // and the browser's Open_Table call it.
+    // and the browser's Open_Table call it. Returns at once: batchFinished() tells the end.
+    // While a batch of this window runs it does nothing; while another window's batch has the
+    // connection, panel 1 says so and nothing runs.
     void Run_Queries();
-    // Runs one SELECT: rows into the output mode, timings, plan, statistics. Its failures end
+    // Starts one SELECT: rows into the output mode, timings, plan, statistics. Its failures end
     // this statement only and are shown as their class says; none reaches the caller.
     void Run_SELECT_Query(const QString& statement);
-    // Runs one other statement and reports "Query Complete" or its failure message.
+    // Starts one other statement, which reports "Query Complete" or its failure message.
     void Run_General_Query(const QString& statement);
+    // Stop (toolbar, Query > Cancel, Escape): the statement in progress is interrupted, nothing
+    // further runs, what is shown stays; the messages end with "Query cancelled.".
+    void Cancel_Queries();
+    // Cancels a running batch and waits until it has let go of the connection, at most the
+    // timeout. True when no batch runs any more.
+    bool Stop_Queries(int timeoutMs = 1000);
+    // A batch started here has not ended yet.
+    bool isRunning() const;
     // Fills the grid from the recordset's rows (taking them over; rs is at its end afterwards),
     // row numbers in column 0, column names in row 0, widths fitted. With SaveStats the row count
     // goes to TotalRecords. A missing recordset does nothing; a failure ends the fill silently.
@@ -163,7 +181,8 @@ public:
     QWidget* imgSplitterVertical() const { return imgSplitterVertical_; }
     QWidget* picSplitterVertical() const { return picSplitterVertical_; }
 
-    // Status-bar panels are numbered from 1; panel 2 has the key "reccount".
+    // Status-bar panels are numbered from 1; panel 2 has the key "reccount". A fourth panel,
+    // runningPanel(), shows only while a batch runs.
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
     QString panelText(const QString& key) const;
@@ -173,6 +192,15 @@ public:
     QString selectedTabKey() const;
     // Selects the tab with this key; runs TabStrip1_Click when the selection changes.
     void selectTab(const QString& key);
+    QLabel* runningPanel() const { return runningPanel_; }
+
+    // The window's size at window start: what a sub-window made for it and Cascade give it.
+    QSize sizeHint() const override;
+
+signals:
+    // A batch of this window has started or has ended (after everything it shows).
+    void runningChanged(bool running);
+    void batchFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -186,7 +214,8 @@ private:
     void Form_Load();
     void applyOptions();
     void txtMaxRecords_Change();
-    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // True when the key was used up (Escape stopping a batch).
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void placeResultsPaneControls();
     void placeEditorPaneControls();
     void splitterMouseDown();
@@ -195,24 +224,32 @@ private:
     void syncTabs(const QStringList& keys, const QString& selected);
     void Form_Unload();
 
-    // Running a script (run_general_query.cpp, run_select_query.cpp).
-    // A non-empty text goes on a new line of the messages pane; the empty text empties it.
-    void Add_Message(const QString& text);
-    void Size_Grid_Columns(tsn::FlexGrid* grid);
-    void Load_RecordSet_Into_Text(tsn::Recordset* rs, const QString& separator);
-    // False when the file could not be written (the user has been told); a cancelled dialog and a
-    // failure while the text is built (reported) give true, as the run goes on after them.
-    bool Load_RecordSet_Into_File(tsn::Recordset* rs, const QString& separator);
-    enum class ResultsFile { Written, Cancelled, Failed };
+    // What a batch shows (batch_view.h), on the window's own controls (query_results.cpp).
+    void Add_Message(const QString& text) override;
+    void setProgressText(const QString& text) override;
+    void setRecordCountText(const QString& text) override;
+    void setRunningText(const QString& text) override;
+    void setStatistic(tsn::Statistic which, const QString& text) override;
+    void showGridRows(tsn::Recordset& rs, const std::vector<std::size_t>& longestRows) override;
+    void showResultText(const QString& text) override;
     // Asks for the file and replaces it with the text; a failed write warns with its name.
-    ResultsFile Save_Results_File(const QString& text);
-    // "0.25 seconds": the time since TimerStart, which it clears.
-    QString elapsedSinceTimerStart();
-    // The plan of a SELECT into grdEP with its Cost and Cardinality (execution_plan.cpp); errors
-    // that are not the database's refusal pass back to Run_SELECT_Query.
-    void GetPlan(const QString& statement);
+    tsn::ResultsFile Save_Results_File(const QString& text) override;
+    void showPlanLines(tsn::Recordset& lines) override;
+    void showPlanNotAvailable() override;
     // The statistics list and the "reccount" panel from QueryStats (query_statistics.cpp).
-    void Show_Stats();
+    void Show_Stats() override;
+    void showFailureBox(const QString& text) override;
+    void showErrorReport(const tsn::AppError& error) override;
+    void showMessagesTab() override;
+    void batchEnded() override;
+
+    // Running a script (batch_driver.cpp).
+    void startBatch(const tsn::BatchJob& job);
+    tsn::BatchSettings batchSettings() const;
+    void setBusy(bool busy);
+    void fillGrid(tsn::Recordset* rs, tsn::FlexGrid* grid, bool saveStats,
+                  std::vector<std::size_t> longestRows);
+    void Size_Grid_Columns(tsn::FlexGrid* grid);
 
     tsn::QueryHost& host_;
 
@@ -220,11 +257,11 @@ private:
     bool unSavedChanges_ = false;
     long maxRecords_ = 0;
     bool batchHasErrors_ = false;
-    // The clock reading at the start of the phase being timed; 0 while none is.
-    std::int64_t timerStart_ = 0;
     QueryStatistics queryStats_;
-    // The text modes' accumulator, from the load to the unload.
-    std::unique_ptr<tsn::cString> resultText_;
+    // The batches' runner, with the text modes' accumulator, from the load to the unload.
+    std::unique_ptr<tsn::BatchRun> runner_;
+    // While a batch runs: the controls whose own pointer the busy pointer stands in for.
+    std::vector<std::pair<QPointer<QWidget>, QCursor>> busyCursors_;
     CloseReason closeReason_ = CloseReason::OwnCloseBox;
     bool answered_ = false;
     // The last question was answered No: the changes go with the window.
@@ -256,6 +293,7 @@ private:
     QTabBar* tabStrip1_ = nullptr;
     QStatusBar* statusBar1_ = nullptr;
     QLabel* panels_[3] = {};
+    QLabel* runningPanel_ = nullptr;
     QWidget* picPanelTopRight_ = nullptr;
     QWidget* picPanelBottomRight_ = nullptr;
     QWidget* imgSplitterVertical_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace tsn {
 
@@ -29,6 +30,28 @@ qsizetype decimalDigits(int value)
     return digits;
 }
 
+// A written text counts as a number when it reads as one, in the user's notation or in plain
+// decimal, as the grid's general alignment has it.
+bool readsAsNumber(const QString& text)
+{
+    // No number is written with this many characters; a long text is not read at every repaint.
+    if (text.size() > 400)
+        return false;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    bool ok = false;
+    double value = QLocale().toDouble(trimmed, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(trimmed, &ok);
+    return ok && std::isfinite(value);
+}
+
+bool isNumberKind(CellKind kind)
+{
+    return kind == CellKind::Integer || kind == CellKind::Real || kind == CellKind::Decimal;
+}
+
 const QString& emptyText()
 {
     static const QString empty;
@@ -44,6 +67,8 @@ struct GridModel::Body {
     // Grid rows 1 .. rowLimit and columns 1 .. colLimit show the buffer; a smaller grid cuts them.
     int rowLimit = 0;
     int colLimit = 0;
+    // Per buffer column, the row from first on with the longest text; empty when not known.
+    std::vector<std::size_t> longest;
 };
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), colWidths_(1, -1) {}
@@ -138,7 +163,8 @@ void GridModel::Clear()
         emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1), {Qt::DisplayRole});
 }
 
-void GridModel::setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale)
+void GridModel::setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale,
+                            std::vector<std::size_t> longestRows)
 {
     const bool notify = !suspended_;
     if (notify)
@@ -151,6 +177,8 @@ void GridModel::setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale&
     body->rows = std::move(rows);
     body->first = firstRow;
     body->locale = locale;
+    if (longestRows.size() == static_cast<std::size_t>(body->colLimit))
+        body->longest = std::move(longestRows);
     body_ = std::move(body);
     if (notify)
         endResetModel();
@@ -161,12 +189,18 @@ int GridModel::bodyRowCount() const
     return body_ ? body_->rowLimit : 0;
 }
 
-QString GridModel::rowsText(int row, int col) const
+const CellView* GridModel::rowsCell(int row, int col, CellView& cell) const
 {
     if (!body_ || row < 1 || row > body_->rowLimit || col < 1 || col > body_->colLimit)
-        return {};
-    return cellText(body_->rows.cell(body_->first + static_cast<std::size_t>(row - 1), col - 1),
-                    body_->locale);
+        return nullptr;
+    cell = body_->rows.cell(body_->first + static_cast<std::size_t>(row - 1), col - 1);
+    return &cell;
+}
+
+QString GridModel::rowsText(int row, int col) const
+{
+    CellView cell;
+    return rowsCell(row, col, cell) ? cellText(cell, body_->locale) : QString();
 }
 
 QString GridModel::fixedText(int row, int col) const
@@ -223,6 +257,16 @@ int GridModel::longestTextRow(int col) const
     auto next = written.cbegin();
     const int last = std::min(body_->rowLimit, rows_ - 1);
     const RowBuffer& rows = body_->rows;
+    // The longest body cell is known while every body row shows and none was written over.
+    const bool bodyWritten = !written.empty() && written.back().first > 0;
+    const auto full = static_cast<std::size_t>(last);
+    if (col > 0 && !body_->longest.empty() && !bodyWritten &&
+        full == rows.rowCount() - std::min(rows.rowCount(), body_->first) && full > 0) {
+        const std::size_t at = body_->longest[static_cast<std::size_t>(col - 1)];
+        consider(static_cast<int>(at) + 1,
+                 cellTextLength(rows.cell(body_->first + at, col - 1), body_->locale));
+        return bestRow;
+    }
     for (int r = 1; r <= last; ++r) {
         while (next != written.cend() && next->first < r)
             ++next;
@@ -294,9 +338,44 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         if (isFixed(r, c))
             return QBrush(QGuiApplication::palette().color(QPalette::ButtonText));
         return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Alignment(r, c));
     default:
         return {};
     }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const int r = orientation == Qt::Horizontal ? 0 : section;
+    const int c = orientation == Qt::Horizontal ? section : 0;
+    if (section < 0 || r >= rows_ || c >= cols_)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return fixedText(r, c);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Alignment(r, c));
+    default:
+        return {};
+    }
+}
+
+Qt::Alignment GridModel::Alignment(int row, int col) const
+{
+    checkCell(row, col);
+    bool number = false;
+    const auto stored = cells_.constFind(key(row, col));
+    CellView cell;
+    if (stored != cells_.cend())
+        number = readsAsNumber(*stored);
+    else if (isFixed(row, col))
+        number = readsAsNumber(fixedText(row, col));
+    else if (rowsCell(row, col, cell))
+        number = isNumberKind(cell.kind);
+    else
+        number = readsAsNumber(bodyText(row, col));
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const

@@ -44,7 +44,10 @@ public:
     // r (from 1) shows buffer row firstRow + r - 1, column c (from 1) its column c - 1, and
     // column 0 the number r. Cells written below the header row before go. The counts are the
     // caller's: a fill sets Rows to bodyRowCount() + 1 and Cols to the buffer's columns + 1.
-    void setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale = QLocale());
+    // longestRows, when given, is longestCellRows() of the same rows: fitting the columns then
+    // reads one cell per column instead of all of them.
+    void setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale = QLocale(),
+                     std::vector<std::size_t> longestRows = {});
     // The grid rows that the body rows fill, 0 without any.
     int bodyRowCount() const;
 
@@ -67,6 +70,10 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // The general alignment: a number at the right of its cell, anything else at the left.
+    Qt::Alignment Alignment(int row, int col) const;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 signals:
@@ -85,6 +92,8 @@ private:
     void checkCell(int row, int col) const;
     QString fixedText(int row, int col) const;
     QString rowsText(int row, int col) const;
+    // The cell of the body rows behind a grid cell, if there is one.
+    const CellView* rowsCell(int row, int col, CellView& cell) const;
     using Cells = QHash<quint64, QString>;
     static quint64 key(int row, int col)
     {

@@ -18,6 +18,9 @@ void frmQuery::Show_Stats()
         };
         for (const auto& [caption, value] : rows)
             new QTreeWidgetItem(lvwStats_, {QString::fromLatin1(caption), *value});
+        // Both columns as wide as what they hold, so that no caption is cut.
+        lvwStats_->resizeColumnToContents(0);
+        lvwStats_->resizeColumnToContents(1);
         setPanelText(QStringLiteral("reccount"),
                      queryStats_.TotalRecords + QStringLiteral(" rows"));
     });

@@ -49,18 +49,46 @@ QString groupedLines(const QString& text)
     return grouped;
 }
 
+// Until it is laid out a block counts as one line, and the scroll bar would span blocks rather
+// than lines. The counts are known without a layout; true when one changed.
+bool setLineCounts(QTextDocument* document)
+{
+    bool changed = false;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.layout() && block.layout()->lineCount() > 0)
+            continue; // laid out: the layout counted its lines itself
+        const int lines = int(block.text().count(QChar(QChar::LineSeparator))) + 1;
+        if (block.lineCount() != lines) {
+            block.setLineCount(lines);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
 void showResultText(QPlainTextEdit* pane, const QString& text)
 {
     pane->setPlainText(groupedLines(text));
-    // Until it is laid out a block counts as one line, and the scroll bar would span blocks
-    // rather than lines. The counts are known without a layout, so set them and let the pane
-    // take its new size.
     QTextDocument* document = pane->document();
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
-        block.setLineCount(int(block.text().count(QChar(QChar::LineSeparator))) + 1);
     QAbstractTextDocumentLayout* layout = document->documentLayout();
+    // A new width (the window resized or shown) lays the document out anew with every block
+    // counted as one line again; the counts are put back each time.
+    static const char* const kKept = "tsnLineCountsKept";
+    if (!layout->property(kKept).toBool()) {
+        layout->setProperty(kKept, true);
+        QObject::connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, layout,
+                         [layout, document] {
+                             static bool inside = false;
+                             if (inside || !setLineCounts(document))
+                                 return;
+                             inside = true;
+                             emit layout->documentSizeChanged(layout->documentSize());
+                             inside = false;
+                         });
+    }
+    setLineCounts(document);
     emit layout->documentSizeChanged(layout->documentSize());
 }
 

@@ -1,5 +1,6 @@
 #include "query/result_text.h"
 
+#include "dbaccess/app_error.h"
 #include "dbaccess/recordset.h"
 #include "query/cstring.h"
 
@@ -44,7 +45,8 @@ void catValue(const Recordset& rs, int column, cString& out)
 
 } // namespace
 
-long buildResultText(Recordset& rs, const QString& separator, cString& resultText)
+long buildResultText(Recordset& rs, const QString& separator, cString& resultText,
+                     const std::atomic<bool>* stop)
 {
     const int columns = rs.fieldCount();
     QString header;
@@ -67,7 +69,9 @@ long buildResultText(Recordset& rs, const QString& separator, cString& resultTex
             catValue(rs, i, resultText);
         }
         resultText.Cat(kLineEnd);
-        ++rows;
+        if (++rows % 4096 == 0 && stop && stop->load(std::memory_order_relaxed))
+            throw AppError(kErrDataAccess, QStringLiteral("Tessellon.ResultText"),
+                           QStringLiteral("Operation canceled"));
     }
     return rows;
 }

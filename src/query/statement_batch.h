@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbaccess/sql_lexer.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -73,14 +75,29 @@ private:
     Records records_;
 };
 
-// Drops "--" comments (outside literals and quoted identifiers) to the end of their line and
-// joins the lines into one, each line preceded by a single space. CR LF, a lone CR and a lone
-// LF each count as one line break, as do the paragraph separators that Qt's selections hold.
-QString Remove_Comments(const QString& text);
+// Drops the comments and joins the lines into one, each line preceded by a single space: "--"
+// ends with its line, /* ... */ may span lines and leaves a single space where it stood. An
+// optimizer hint /*+ ... */ is kept, as the server reads it. Every character of a literal or a
+// quoted name stays as written, line breaks included. By Oracle's rules a line that holds only
+// "/" stays a line of its own, for Split_Queries. CR LF, a lone CR, a lone LF and the paragraph
+// separators that Qt's selections hold each count as one line break.
+QString Remove_Comments(const QString& text, ScriptDialect dialect = ScriptDialect::Oracle);
 
-// Cuts at every ";" outside '...' literals and "..." identifiers. A text without such a ";"
-// is one statement even when empty; an empty part between two ";" is a statement too.
-colQueries Split_Queries(const QString& text);
+// The 1-based line on which a block comment opens that the text never closes; 0 when every one
+// closes. Everything after such an opening is comment: Remove_Comments drops it.
+int unclosedCommentLine(const QString& text, ScriptDialect dialect = ScriptDialect::Oracle);
+
+// Cuts at every ";" outside literals, quoted names and comments. A text without such a ";" is one
+// statement even when empty; an empty part between two ";" is a statement too. Blocks hold their
+// semicolons and run whole:
+// - Oracle: DECLARE or BEGIN blocks and CREATE [OR REPLACE] PROCEDURE, FUNCTION, PACKAGE [BODY],
+//   TRIGGER and TYPE [BODY] run to a line that holds only "/", or to the end of the text, and keep
+//   their last ";". A "/" line ends an ordinary statement too; one with nothing before it since
+//   the last statement ended is ignored, so nothing runs twice.
+// - SQLite: CREATE TRIGGER ... BEGIN ...; END; ends at the ";" after its END.
+// - PostgreSQL: dollar quotes are literals; CREATE FUNCTION or PROCEDURE ... BEGIN ATOMIC ...; END
+//   ends at the first ";" outside its BEGIN ... END.
+colQueries Split_Queries(const QString& text, ScriptDialect dialect = ScriptDialect::Oracle);
 
 // "SELECT" for a statement that begins (after any white space, in any case) with SELECT or
 // with the word WITH; "GENERAL" for everything else.

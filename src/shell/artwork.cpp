@@ -201,6 +201,17 @@ void drawRun(Canvas& c)
                    shade({3, 1}, {10, 15}, kGreenLight, kGreen));
 }
 
+// Stop: the red octagon of a stop sign with a white bar, beside the run triangle.
+void drawStop(Canvas& c)
+{
+    fillAndOutline(
+        c.p, polygon({{5, 1}, {11, 1}, {15, 5}, {15, 11}, {11, 15}, {5, 15}, {1, 11}, {1, 5}}),
+        shade({1, 1}, {12, 15}, kRedLight, kRed));
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(kPaper);
+    c.p.drawRect(QRectF(4, 7, 8, 2));
+}
+
 QPainterPath blade(QPointF base, QPointF tip, double halfWidth)
 {
     const QPointF along = tip - base;
@@ -538,11 +549,12 @@ struct Entry {
     Drawing draw;
 };
 
-constexpr std::array<Entry, 10> kToolbar{{
+constexpr std::array<Entry, 11> kToolbar{{
     {"newquery", drawNewQuery},
     {"open", drawOpen},
     {"save", drawSave},
     {"run", drawRun},
+    {"stop", drawStop},
     {"cut", drawCut},
     {"copy", drawCopy},
     {"paste", drawPaste},

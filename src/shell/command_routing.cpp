@@ -1,8 +1,8 @@
 // The main window's commands that act on the active query window: editing, output mode,
-// arranging the windows, the window list and help.
+// arranging the windows and the window list.
 #include "shell/mdi_main.h"
+#include "shell/window_placement.h"
 
-#include "platform/platform.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 
@@ -157,31 +157,35 @@ void MDIMain::Execute()
         query->Run_Queries();
 }
 
+void MDIMain::Cancel_Query()
+{
+    if (frmQuery* query = activeQueryWindow())
+        query->Cancel_Queries();
+}
+
+void MDIMain::updateStopCommands()
+{
+    const frmQuery* query = activeQueryWindow();
+    const bool running = query && query->isRunning();
+    action(QStringLiteral("mnuQueryCancel"))->setEnabled(running);
+    action(QStringLiteral("stop"))->setEnabled(running);
+}
+
 void MDIMain::arrangeWindows(int arrangement)
 {
     if (arrangement == 0) {
         mdiArea_->cascadeSubWindows();
         return;
     }
-    // Tile horizontally: one row per window; vertically: one column per window.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* sub : mdiArea_->subWindowList())
         if (!sub->isMinimized())
             windows << sub;
-    if (windows.isEmpty())
-        return;
-    const QRect area = mdiArea_->viewport()->rect();
-    const int n = static_cast<int>(windows.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* sub = windows[i];
-        sub->showNormal();
-        if (arrangement == 1) {
-            const int top = area.height() * i / n;
-            sub->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
-        } else {
-            const int left = area.width() * i / n;
-            sub->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
-        }
+    const QList<QRect> places = tiledRects(static_cast<int>(windows.size()),
+                                           mdiArea_->viewport()->size(), arrangement == 1);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(places[i]);
     }
 }
 
@@ -211,11 +215,6 @@ void MDIMain::fillWindowList(QMenu* menu)
     }
 }
 
-void MDIMain::showHelp()
-{
-    Platform::current().mail().openDocument(this, helpFile_);
-}
-
 void MDIMain::wireQueryCommands()
 {
     auto on = [this](const char* name, auto slot) {
@@ -227,6 +226,7 @@ void MDIMain::wireQueryCommands()
     on("mnuEditDSelectAll", [this] { SelectAll(); });
     on("mnuFileEditClearWin", [this] { Clear_Window(); });
     on("mnuQueryExecute", [this] { Execute(); });
+    on("mnuQueryCancel", [this] { Cancel_Query(); });
     for (int i = 0; i < 3; ++i) {
         QAction* command = action(QString::fromLatin1(kResultsCommands[i]));
         command->setCheckable(true);
@@ -239,16 +239,6 @@ void MDIMain::wireQueryCommands()
     on("mnuWindowCascade", [this] { arrangeWindows(0); });
     on("mnuWindowTileHorizontal", [this] { arrangeWindows(1); });
     on("mnuWindowTileVertical", [this] { arrangeWindows(2); });
-    on("mnuHelpContents", [this] { showHelp(); });
-    on("mnuHelpSearch", [this] { showHelp(); });
-
-    auto* help = new QAction(this);
-    help->setObjectName(QStringLiteral("helpKey"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::ApplicationShortcut);
-    connect(help, &QAction::triggered, this, [this] { showHelp(); });
-    addAction(help);
-
     QMenu* windowMenu = findChild<QMenu*>(QStringLiteral("mnuWindow"));
     connect(windowMenu, &QMenu::aboutToShow, this,
             [this, windowMenu] { fillWindowList(windowMenu); });

@@ -4,6 +4,7 @@
 #include "shell/mod_functions.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
+#include "shell/output_mode.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,8 +171,7 @@ QWidget* frmOptions::buildGeneralTab()
     cboResults_ = new QComboBox;
     cboResults_->setObjectName(QStringLiteral("cboResults"));
     cboResults_->setEditable(false);
-    cboResults_->addItems({QStringLiteral("Grid"), QStringLiteral("Comma Seperated Values(CSV)"),
-                           QStringLiteral("File")});
+    cboResults_->addItems(tsn::outputModeTexts());
     chkShowResults_ = checkBox("chkShowResults", tr("Show results"));
     chkShowPlan_ = checkBox("chkShowPlan", tr("Show execution plan"));
     txtMaxRecords_ = new QLineEdit;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
@@ -120,6 +121,12 @@ void MDIMain::wireBrowserCommands()
     connect(tabLeft_, &QTabWidget::currentChanged, this,
             [this](int index) { tabLeft_Click(index); });
     connect(trvObjects_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
+        if (!databaseFree()) {
+            // It opens when the user asks again, with what the database has then.
+            const QSignalBlocker quiet(trvObjects_);
+            node->setExpanded(false);
+            return;
+        }
         reportFailures("MDIMain.trvObjects_Expand", [&] { Expand_Node(node); });
     });
     connect(action(QStringLiteral("mnuPopup1Open")), &QAction::triggered, this, [this] {
@@ -145,8 +152,17 @@ void MDIMain::showTreeOfTab(int index)
 void MDIMain::tabLeft_Click(int index)
 {
     showTreeOfTab(index);
-    if (dictionaryTree_->loadsOnTabSelection(index, Connected()))
+    // A list that could not load now loads at the next selection of its tab.
+    if (dictionaryTree_->loadsOnTabSelection(index, Connected()) && databaseFree())
         Load_Dictionary();
+}
+
+bool MDIMain::databaseFree()
+{
+    if (!modDatabase::In_Use())
+        return true;
+    setPanelText(4, QStringLiteral("A query is running. Try again when it has finished."));
+    return false;
 }
 
 QTreeWidget* MDIMain::trvObjects() const
@@ -221,6 +237,8 @@ void MDIMain::Refresh_Browser()
 {
     // Every step that fails is skipped, without a word.
     QWidget* focused = focusWidget();
+    if (focused == trvObjects_ && !databaseFree())
+        return;
     if (focused == trvObjects_) {
         TreeNodes& nodes = TreeNodes::of(trvObjects_);
         QStringList expanded;

@@ -15,6 +15,7 @@
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
 #include "shell/frm_trace.h"
+#include "shell/help_topics.h"
 #include "shell/left_pane_geometry.h"
 #include "shell/mod_functions.h"
 #include "shell/options.h"
@@ -42,7 +43,7 @@ MDIMain::MDIMain()
     setObjectName(QStringLiteral("MDIMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(artwork::applicationIcon());
-    helpFile_ = application::folder() + QStringLiteral("/Help/TSN.CHM");
+    helpFile_ = help::collectionFile(application::folder());
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -76,6 +77,8 @@ void MDIMain::buildMenus()
         actions_[item->objectName()] = item;
     }
     action(QStringLiteral("mnuFileDisconnect"))->setEnabled(false);
+    // Enabled while the active query window runs a batch.
+    action(QStringLiteral("mnuQueryCancel"))->setEnabled(false);
     // Enabled while the active query window has a file name.
     action(QStringLiteral("mnuFileAddFav"))->setEnabled(false);
 
@@ -111,6 +114,8 @@ void MDIMain::buildToolbar()
             button->setCheckable(true);
             button->setChecked(true);
         }
+        if (key == QLatin1String("stop"))
+            button->setEnabled(false);
         toolbar_->addAction(button);
         if (key == QLatin1String("new")) {
             auto* dropDown = new QMenu(this);
@@ -142,7 +147,9 @@ void MDIMain::buildStatusBar()
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setMinimumWidth(twips::toPixels(1440, this));
-        panel->setAccessibleName(tr("Status panel %1").arg(i + 1));
+        // A screen reader reads the panel's text as its name; what the text is goes beside it.
+        const char* const meanings[] = {"Computer", "Service", "User", ""};
+        panel->setAccessibleDescription(tr(meanings[i]));
         bar->addPermanentWidget(panel, i == 0 ? 3 : 1);
         panels_[i] = panel;
     }
@@ -167,6 +174,7 @@ void MDIMain::buildLeftPane()
             followActiveFileName();
             query->activated();
         }
+        updateStopCommands();
     });
 
     row->addWidget(picLeft_);
@@ -196,6 +204,7 @@ void MDIMain::wireCommands()
     on("mnuHelpAbout", [this] { frmAbout::showModal(this); });
     wireQueryCommands();
     wireBrowserCommands();
+    wireHelpCommands();
 }
 
 QAction* MDIMain::action(const QString& name) const
@@ -233,7 +242,7 @@ void MDIMain::Initialise_Form()
 {
     reportFailures("MDIMain.Initialise_Form", [this] {
         const QString folder = application::folder();
-        helpFile_ = folder + QStringLiteral("/Help/TSN.CHM");
+        helpFile_ = help::collectionFile(folder);
         optionsFile_ = folder + QStringLiteral("/Options.DAT");
         modFunctions::setOptionsFilePath(optionsFile_);
         tabLeft_->move(0, 0);
@@ -271,6 +280,8 @@ void MDIMain::Toolbar_ButtonClick(const QString& key)
         Save_File(false);
     else if (key == QLatin1String("run"))
         Execute();
+    else if (key == QLatin1String("stop"))
+        Cancel_Query();
     else if (key == QLatin1String("cut"))
         Cut();
     else if (key == QLatin1String("copy"))

@@ -15,12 +15,17 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class frmQuery;
+
+namespace tsn {
+class HelpWindow;
+} // namespace tsn
 
 namespace tsn::browser {
 class DictionaryTree;
@@ -94,10 +99,19 @@ public:
     // Results in Grid (0), Text (1) or File (2) for the active query window.
     void setResultsMode(int index);
     void Execute();
-    // Cascade (0), tile horizontally: a row per window (1), tile vertically: a column each (2).
+    // Stop (toolbar "stop", Query > Cancel): the active query window's batch.
+    void Cancel_Query();
+    // Cascade (0), tile horizontally: rows (1), tile vertically: columns (2); four windows or
+    // more make a grid.
     void arrangeWindows(int arrangement);
-    // Opens the application's help file through the desktop.
-    void showHelp();
+    // The one help window (help_commands.cpp): Help > Contents on the contents, Help > Search
+    // For Help On... ready to search, F1 on the page of the window or control that has the
+    // focus. A help file that cannot be opened is named in a warning.
+    void showHelpContents();
+    void showHelpSearch();
+    void showHelpFor(QWidget* focused);
+    // The help window once it has been opened, else nullptr.
+    tsn::HelpWindow* helpWindow() const;
 
     // What the query windows ask of their main window.
     // "No To All" holds only while the main window is closing its windows itself.
@@ -133,6 +147,8 @@ private:
     void fillWindowList(QMenu* menu);
     // File > Add to Favourites... is enabled while the active query window has a file name.
     void followActiveFileName();
+    // A new sub-window's size and place at window start; windowsOpen counts the others.
+    void placeAtWindowStart(QMdiSubWindow* sub, int windowsOpen);
     QWidget* activeControl() const;
     void Initialise_Form();
     void Toolbar_ButtonClick(const QString& key);
@@ -144,6 +160,13 @@ private:
     void setPaneWidth(double twips);
     void layOutLeftPane();
     void fitTabCaptions();
+    // Stop and Query > Cancel are enabled while the active query window runs a batch.
+    void updateStopCommands();
+    // The left pane's commands that need the database wait while a batch has it: false, and the
+    // status bar says so.
+    bool databaseFree();
+    tsn::HelpWindow* openHelpWindow();
+    void wireHelpCommands();
 
     // Steps of a successful login that the plan table, the query windows, the schema browser and
     // the favourites give their bodies.
@@ -170,6 +193,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     QPointer<frmLogin> login_;
     QPointer<tsn::frmTrace> trace_;
+    QPointer<tsn::HelpWindow> help_;
 
     int untitledCounter_ = 0;
     bool noToAll_ = false;

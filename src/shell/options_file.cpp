@@ -1,5 +1,7 @@
 #include "shell/options_file.h"
 
+#include "shell/output_mode.h"
+
 #include <QString>
 
 #include <limits>
@@ -158,7 +160,7 @@ QStringView nextLine(QStringView text, qsizetype& pos)
 OptionsRecord defaults()
 {
     OptionsRecord record;
-    record.OutputResults = QStringLiteral("Grid");
+    record.OutputResults = outputModeText(OutputMode::Grid);
     record.ShowResults = 1;
     record.ShowEP = 0;
     record.RecordLimit = 0;

@@ -9,6 +9,7 @@
 #include "shell/frm_trace.h"
 #include "shell/mod_functions.h"
 #include "shell/script_file.h"
+#include "shell/window_placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -51,13 +54,29 @@ frmQuery* MDIMain::New_Query()
     frmQuery* created = nullptr;
     reportFailures("MDIMain.New_Query", [&] {
         auto* query = new frmQuery(*this);
+        connect(query, &frmQuery::runningChanged, this, [this](bool running) {
+            updateStopCommands();
+            // The left pane's "a query is running" has had its answer.
+            if (!running)
+                setPanelText(4, QString());
+        });
+        const bool first = untitledCounter_ == 0;
+        // The first window is shown maximised, every later one in the normal state. The MDI area
+        // would maximise a window that becomes active beside a maximised one, so the others
+        // leave that state first, each back to the place and size it opened with.
+        const QList<QMdiSubWindow*> others = mdiArea_->subWindowList();
+        if (!first)
+            for (QMdiSubWindow* other : others)
+                if (other->isMaximized())
+                    other->showNormal();
         QMdiSubWindow* sub = mdiArea_->addSubWindow(query);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        placeAtWindowStart(sub, static_cast<int>(others.size()));
         ++untitledCounter_;
         query->setWindowTitle(QStringLiteral(" Query - Untitled") +
                               QString::number(untitledCounter_));
         query->setFileName(QString());
-        if (untitledCounter_ == 1)
+        if (first)
             sub->showMaximized();
         else
             sub->showNormal();
@@ -65,6 +84,18 @@ frmQuery* MDIMain::New_Query()
         created = query;
     });
     return created;
+}
+
+void MDIMain::placeAtWindowStart(QMdiSubWindow* sub, int windowsOpen)
+{
+    // The window's own size plus the frame, whatever the area: the sub-window would otherwise
+    // cut it to the area, and a small area would push the splitter of a window that only opens
+    // there to its floor.
+    sub->resize(sub->sizeHint());
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub);
+    sub->move(staggeredPosition(windowsOpen, sub->size(), mdiArea_->viewport()->size(), step));
 }
 
 void MDIMain::Open_Query()

@@ -82,6 +82,8 @@ protected:
     // The mark taken before the fixture logged in.
     int startMark() const { return startMark_; }
     QStringList traceSince(int mark) const;
+    // The main window has closed and gone.
+    bool windowGone() const { return main_.isNull(); }
     ScriptedPlatform platform_;
     // Every error report shown during the test, read and closed as it appeared.
     std::vector<ShownReport> reports_;

@@ -10,6 +10,7 @@
 #include "dbaccess/gateway.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
+#include "support/batch_wait.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -367,6 +368,7 @@ TEST_P(BrowserTest, DoubleClickingATableOrViewOpensANewWindowThatRunsAtOnce)
     ASSERT_EQ(window().mdiArea()->subWindowList().size(), windows + 1);
     frmQuery* query = activeQuery(window());
     ASSERT_NE(query, nullptr);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
     EXPECT_EQ(window().untitledCounter(), before + 1);
     EXPECT_EQ(query->windowTitle(), "Query - Untitled" + QString::number(before + 1));
     EXPECT_EQ(query->scriptText(), "SELECT * FROM " + expected().emp);
@@ -378,12 +380,14 @@ TEST_P(BrowserTest, DoubleClickingATableOrViewOpensANewWindowThatRunsAtOnce)
     // The quoted name reaches the server as itself.
     doubleClickOn(objects(), child(tables, expected().quoted));
     query = activeQuery(window());
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
     EXPECT_EQ(query->scriptText(), "SELECT * FROM \"O'NEIL_NOTES\"");
     EXPECT_FALSE(query->BatchHasErrors()) << query->txtMessage()->toPlainText().toStdString();
     EXPECT_GE(query->grdResults()->Cols(), 2);
 
     QTreeWidgetItem* view = node("V12345")->child(0);
     doubleClickOn(objects(), view);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*activeQuery(window())));
     EXPECT_EQ(activeQuery(window())->scriptText(), "SELECT * FROM " + view->text(0));
     EXPECT_FALSE(activeQuery(window())->BatchHasErrors());
 
@@ -425,6 +429,7 @@ TEST_P(BrowserTest, TheOpenMenuFollowsTheSelectionNotThePointer)
     const int windows = window().mdiArea()->subWindowList().size();
     window().action("mnuPopup1Open")->trigger();
     ASSERT_EQ(window().mdiArea()->subWindowList().size(), windows + 1);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*activeQuery(window())));
     EXPECT_EQ(activeQuery(window())->scriptText(), "SELECT * FROM " + expected().emp);
 
     // The dictionary shows the menu always, even on empty space; with nothing selected "Open"
@@ -443,6 +448,7 @@ TEST_P(BrowserTest, TheOpenMenuFollowsTheSelectionNotThePointer)
     QTreeWidgetItem* userTables = TreeNodes::of(dictionary()).item(expected().userTablesName);
     doubleClickOn(dictionary(), userTables);
     ASSERT_EQ(window().mdiArea()->subWindowList().size(), windows + 2);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*activeQuery(window())));
     EXPECT_EQ(activeQuery(window())->scriptText(), QStringLiteral("SELECT * FROM USER_TABLES"));
     EXPECT_FALSE(activeQuery(window())->BatchHasErrors());
     EXPECT_GT(activeQuery(window())->grdResults()->Rows(), 1);
@@ -548,6 +554,39 @@ TEST_P(KeyCollision, ADuplicateKeyStopsTheLoaderWhichReportsItAndKeepsWhatItAdde
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, KeyCollision, ::testing::Values(Server::Sqlite, Server::Postgres),
+                         tsn::testing::serverName);
+
+// A name as the query window writes it when the user breaks the line inside its quotes.
+class LineBreakName : public BrowserTest {
+protected:
+    QStringList ownSchema() const override
+    {
+        return {"CREATE TABLE \"TWO\r\nLINES\" (a integer)",
+                "INSERT INTO \"TWO\r\nLINES\" VALUES (42)"};
+    }
+};
+
+TEST_P(LineBreakName, ATableWhoseQuotedNameHoldsALineBreakOpensFromTheLeftPane)
+{
+    QTreeWidgetItem* tables = node("T12345");
+    expand(tables);
+    QTreeWidgetItem* table = child(tables, QStringLiteral("TWO\r\nLINES"));
+    ASSERT_NE(table, nullptr) << texts(tables).join(u'|').toStdString();
+
+    doubleClickOn(objects(), table);
+    frmQuery* query = activeQuery(window());
+    ASSERT_NE(query, nullptr);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->scriptText(), "SELECT * FROM \"TWO\r\nLINES\"");
+    EXPECT_FALSE(query->BatchHasErrors()) << query->txtMessage()->toPlainText().toStdString();
+    EXPECT_EQ(query->grdResults()->Rows(), 2);
+    EXPECT_EQ(query->grdResults()->TextMatrix(1, 1), "42");
+    EXPECT_TRUE(reports_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, LineBreakName,
+                         ::testing::Values(Server::Sqlite, Server::Postgres),
                          tsn::testing::serverName);
 
 } // namespace

@@ -161,6 +161,41 @@ TEST(ColourDocumentTest, QuotedTextStaysAsTypedAndUncoloured)
     }
 }
 
+// The literals and comments of each server, as the batch reads them: keywords in code are
+// upper-cased, those in literals stay as typed.
+TEST(ColourDocumentTest, EachServersLiteralsStayAsTyped)
+{
+    constexpr ScriptDialect O = ScriptDialect::Oracle;
+    constexpr ScriptDialect P = ScriptDialect::PostgreSQL;
+    constexpr ScriptDialect S = ScriptDialect::SQLite;
+    const struct {
+        ScriptDialect dialect;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {O, "select q'[it's for sale]' from dual", "SELECT q'[it's for sale]' FROM dual"},
+        {O, "q'[a']' for x", "q'[a']' FOR x"},
+        {P, "q'[a']' for x", "q'[a']' for x"},
+        {O, "select q'{a\r\nfor b}' from t", "SELECT q'{a\r\nfor b}' FROM t"},
+        {O, "select $$plsql_unit from dual", "SELECT $$plsql_unit FROM dual"},
+        {P, "as $$ select 1 from t $$ language", "AS $$ select 1 from t $$ language"},
+        {P, "as $fn$\r\nselect $$ from $fn$ from", "AS $fn$\r\nselect $$ from $fn$ from"},
+        {S, "select $$ from x $$", "SELECT $$ FROM x $$"},
+        {P, "select v$x from t", "SELECT v$x FROM t"},
+        {P, "select E'it\\'s for x' from t", "SELECT E'it\\'s for x' FROM t"},
+        {O, "select E'it\\'s for x' from t", "SELECT E'it\\'s FOR x' from t"},
+        {O, "/* a /* b */ 'for x */ select 1", "/* a /* b */ 'for x */ select 1"},
+        {P, "/* a /* b */ 'for x */ select 1", "/* a /* b */ 'FOR x */ SELECT 1"},
+    };
+    for (const auto& c : cases) {
+        bool pending = false;
+        const ScriptRebuild r =
+            rebuildScript(QString::fromUtf8(c.text), 0, pending, true, c.dialect);
+        EXPECT_EQ(readRtf(r.document).text, QString::fromUtf8(c.shown))
+            << int(c.dialect) << ": " << c.text;
+    }
+}
+
 TEST(ColourDocumentTest, OptionOffGivesOneDefaultRunAndKeepsTheCase)
 {
     const Rebuilt off = rebuild(QStringLiteral("select x from t"), 3, false, false);

@@ -117,15 +117,19 @@ struct FullRebuild {
 };
 
 FullRebuild fullRebuild(const QString& text, int selStart, bool& pending, bool colourCode,
-                        bool fillBlank = true)
+                        ScriptDialect dialect, bool fillBlank = true)
 {
-    const ScriptRebuild rebuilt = rebuildScript(text, selStart, pending, colourCode, fillBlank);
+    const ScriptRebuild rebuilt =
+        rebuildScript(text, selStart, pending, colourCode, dialect, fillBlank);
     return FullRebuild{readRtf(rebuilt.document), rebuilt.selStart};
 }
 
 class PropertyRun {
 public:
-    explicit PropertyRun(unsigned seed) : random_(seed) {}
+    PropertyRun(unsigned seed, ScriptDialect dialect) : random_(seed)
+    {
+        engine_.setDialect(dialect);
+    }
 
     void run(int steps)
     {
@@ -155,6 +159,16 @@ private:
             QStringLiteral("update t set a = null where b in (1)\r\ngroup by x having y"),
             QStringLiteral("\r\n"),
             QStringLiteral("   "),
+            // What only some servers read as literals or comments.
+            QStringLiteral("select q'[it's for\r\n all]' from dual\r\n"),
+            QStringLiteral("q'{"),
+            QStringLiteral("}' "),
+            QStringLiteral("nq'<a = b>' "),
+            QStringLiteral("as $$ select 1\r\n from t; $$ "),
+            QStringLiteral("$fn$"),
+            QStringLiteral("v$session $$plsql_unit $1 "),
+            QStringLiteral("E'it\\'s in\\\r\n' "),
+            QStringLiteral("/* a /* b */ for c */ "),
         };
         return snippets;
     }
@@ -177,7 +191,7 @@ private:
     int randomKey()
     {
         static const char16_t keys[] =
-            u"selctfromwhrandinoubyg  \t  ''\"--/**<>=~\\{}(),;\r\r\r\xe9";
+            u"selctfromwhrandinoubyg  \t  ''\"--/**<>=~\\{}(),;\r\r\r\xe9$$qE[]!";
         return keys[below(int(std::size(keys)) - 1)];
     }
 
@@ -199,6 +213,14 @@ private:
         if (chance(engine_.colourCode() ? 1 : 10)) {
             // The option, switched off now and then for a few edits.
             engine_.setColourCode(!engine_.colourCode());
+            activate();
+            return;
+        }
+        if (chance(1)) {
+            // Connected to another kind of server.
+            static const ScriptDialect dialects[] = {
+                ScriptDialect::Oracle, ScriptDialect::PostgreSQL, ScriptDialect::SQLite};
+            engine_.setDialect(dialects[below(3)]);
             activate();
             return;
         }
@@ -267,8 +289,8 @@ private:
         const QString before = mirror_.text();
         SCOPED_TRACE(::testing::Message() << "step " << step_ << " (" << what
                                           << "), text before: " << before.toStdString());
-        const FullRebuild full =
-            fullRebuild(before, mirror_.selStart(caret), pending_, engine_.colourCode(), edited);
+        const FullRebuild full = fullRebuild(before, mirror_.selStart(caret), pending_,
+                                             engine_.colourCode(), engine_.dialect(), edited);
 
         ASSERT_EQ(engine_.text(), full.shown.text);
         ASSERT_EQ(allRuns(engine_), full.shown.runs);
@@ -295,11 +317,14 @@ private:
 // same text, colours and caret, and the lines it reports changed are all that changed.
 TEST(ColourEngineTest, EqualsTheFullRebuildOverRandomEdits)
 {
-    for (unsigned seed : {1u, 7u, 2024u}) {
-        SCOPED_TRACE(::testing::Message() << "seed " << seed);
-        PropertyRun(seed).run(1500);
-        if (HasFatalFailure())
-            return;
+    for (ScriptDialect dialect :
+         {ScriptDialect::Oracle, ScriptDialect::PostgreSQL, ScriptDialect::SQLite}) {
+        for (unsigned seed : {1u, 7u, 2024u}) {
+            SCOPED_TRACE(::testing::Message() << "dialect " << int(dialect) << ", seed " << seed);
+            PropertyRun(seed, dialect).run(1500);
+            if (HasFatalFailure())
+                return;
+        }
     }
 }
 

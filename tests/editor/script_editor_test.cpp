@@ -151,7 +151,8 @@ Shown shownBy(const Edit& edit)
 Shown fullRebuild(const QString& text, int selStart, bool pending, bool colourCode,
                   bool fillBlank = true)
 {
-    const ScriptRebuild rebuilt = rebuildScript(text, selStart, pending, colourCode, fillBlank);
+    const ScriptRebuild rebuilt =
+        rebuildScript(text, selStart, pending, colourCode, ScriptDialect::Oracle, fillBlank);
     const RtfContent content = readRtf(rebuilt.document);
     return Shown{content.text, content.runs, rebuilt.selStart, false};
 }

@@ -4,9 +4,13 @@
 #include "query/grid_model.h"
 
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using tsn::AppError;
 using tsn::FlexGrid;
@@ -156,19 +160,57 @@ TEST(GridModel, BodyCellsComeThroughBodyTextHeadersFromTheGrid)
     EXPECT_EQ(grid.data(grid.index(2, 0)).toString(), "2");
 }
 
-TEST(FlexGrid, HidesItsOwnHeadersAndSizesColumnsInTwips)
+TEST(FlexGrid, ShowsTheFixedCellsInItsHeadersAndSizesColumnsInTwips)
 {
     FlexGrid view;
-    EXPECT_FALSE(view.horizontalHeader()->isVisibleTo(&view));
-    EXPECT_FALSE(view.verticalHeader()->isVisibleTo(&view));
     view.setCols(3);
+    view.setRows(4);
+    view.setTextMatrix(0, 1, QStringLiteral("ENAME"));
+    view.setTextMatrix(2, 0, QStringLiteral("2"));
+    // Row 0 and column 0 are no cells of the view but its header sections.
+    EXPECT_TRUE(view.horizontalHeader()->isVisibleTo(&view));
+    EXPECT_TRUE(view.isRowHidden(0));
+    EXPECT_TRUE(view.isColumnHidden(0));
+    EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ENAME"));
+    EXPECT_EQ(view.model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("2"));
+
     view.setColWidth(1, 1440);
-    view.setColWidth(0, 0);
+    view.setColWidth(0, 720);
     EXPECT_EQ(view.columnWidth(1), tsn::twips::toPixels(1440, &view));
+    EXPECT_TRUE(view.verticalHeader()->isVisibleTo(&view));
+    EXPECT_EQ(view.verticalHeader()->width(), tsn::twips::toPixels(720, &view));
+    view.setColWidth(0, 0); // hides the row numbers
+    EXPECT_FALSE(view.verticalHeader()->isVisibleTo(&view));
     EXPECT_EQ(view.columnWidth(0), 0);
     EXPECT_EQ(view.ColWidth(0), 0);
     view.setColWidth(1, -1); // back to the default
     EXPECT_EQ(view.columnWidth(1), view.horizontalHeader()->defaultSectionSize());
+
+    // A reset (a fill) keeps the fixed cells out of the cells.
+    view.setRedraw(false);
+    view.setRows(10);
+    view.setRedraw(true);
+    EXPECT_TRUE(view.isRowHidden(0));
+    EXPECT_TRUE(view.isColumnHidden(0));
+}
+
+TEST(FlexGrid, TheCornerShowsCellZeroZeroWhereTheTwoHeadersMeet)
+{
+    FlexGrid view;
+    view.resize(400, 300);
+    view.show();
+    view.setTextMatrix(0, 0, QStringLiteral("Not available."));
+    view.setColWidth(0, 2000);
+    auto* corner = view.findChild<QWidget*>(QStringLiteral("fixedCorner"));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_TRUE(corner->isVisible());
+    EXPECT_EQ(corner->accessibleName(), QStringLiteral("Not available."));
+    EXPECT_EQ(corner->width(), tsn::twips::toPixels(2000, &view));
+    EXPECT_GT(corner->height(), view.fontMetrics().height());
+    EXPECT_EQ(corner->geometry().topLeft(),
+              QPoint(view.verticalHeader()->x(), view.horizontalHeader()->y()));
+    view.setColWidth(0, 0);
+    EXPECT_FALSE(corner->isVisible());
 }
 
 TEST(FlexGrid, WidthsSetWhilePaintingIsOffApplyWhenItResumes)
@@ -200,6 +242,41 @@ TEST(FlexGrid, SelectAllTakesEveryCellFixedOnesIncluded)
     EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), 12);
     EXPECT_TRUE(view.selectionModel()->isSelected(view.model()->index(0, 0)));
     EXPECT_TRUE(view.selectionModel()->isSelected(view.model()->index(2, 3)));
+}
+
+// The style as the cells use it: the longest text a cell handed it to draw.
+class DrawnTexts : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_ItemViewItem)
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+                if (item->text.startsWith(QLatin1String("xyz")))
+                    longest = std::max(longest, item->text.size());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable qsizetype longest = 0;
+};
+
+TEST(FlexGrid, ACellHandsTheStyleOnlyWhatItsWidthCanShow)
+{
+    DrawnTexts style;
+    FlexGrid view;
+    view.setStyle(&style);
+    view.resize(600, 300);
+    view.setRows(3);
+    view.setCols(3);
+    const QString million = QStringLiteral("xyz") + QString(1000000, QLatin1Char('9'));
+    view.setTextMatrix(1, 1, million);
+    view.setColWidth(1, 3000);
+    view.show();
+    view.grab();
+    EXPECT_GT(style.longest, view.columnWidth(1) / 2) << "enough to fill the cell";
+    EXPECT_LE(style.longest, 2 * view.columnWidth(1) + 16) << "never the whole million";
+    EXPECT_EQ(view.TextMatrix(1, 1), million) << "the cell keeps its text";
+    EXPECT_EQ(view.grid()->Alignment(1, 1), Qt::AlignLeft | Qt::AlignVCenter);
+    view.setStyle(nullptr);
 }
 
 } // namespace

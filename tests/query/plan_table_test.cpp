@@ -13,6 +13,7 @@
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/trace_log.h"
+#include "support/batch_wait.h"
 #include "support/login_fixture.h"
 #include "support/modal_driver.h"
 #include "support/scripted_platform.h"
@@ -86,6 +87,7 @@ protected:
         window->chkShowPlan()->setChecked(true);
         window->setScriptText(script);
         window->Run_Queries();
+        EXPECT_TRUE(tsn::testing::waitForBatch(*window));
         return *window;
     }
 };

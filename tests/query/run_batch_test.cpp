@@ -3,6 +3,7 @@
 #include "run_fixture.h"
 
 #include "dbaccess/gateway.h"
+#include "support/batch_wait.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -165,6 +166,7 @@ TEST_P(RunBatch, OnlyTheSelectionRunsWhenThereIsOne)
         cursor.setPosition(to, QTextCursor::KeepAnchor);
         window().txtSQL()->setTextCursor(cursor);
         window().Run_Queries();
+        ASSERT_TRUE(tsn::testing::waitForBatch(window()));
     };
     // The first two lines, across the line break between them.
     runSelection(0, 28);
@@ -201,6 +203,7 @@ TEST_P(RunBatch, AfterDisconnectEveryStatementFailsAsAClosedConnection)
 
     // The SELECT runner's own word in the status bar, before the driver's closing one.
     window().Run_SELECT_Query(QStringLiteral("select a from t"));
+    ASSERT_TRUE(tsn::testing::waitForBatch(window()));
     EXPECT_EQ(window().panelText(1), "Query Complete with Errors.");
     EXPECT_TRUE(platform_->messages.empty()) << "a statement's failure is no message box";
 }
@@ -330,11 +333,13 @@ TEST(RunBatchOnAStoppedServer, EveryStatementFailsAndTheBatchEnds)
         frmQuery window(host);
         window.setScriptText(QStringLiteral("select 1 as one"));
         window.Run_Queries();
+        ASSERT_TRUE(tsn::testing::waitForBatch(window));
         EXPECT_EQ(window.panelText(1), "Query batch complete.");
 
         ASSERT_TRUE(server.stop());
         window.setScriptText(QStringLiteral("select 2 as two;\r\ncreate table z (i integer)"));
         window.Run_Queries();
+        ASSERT_TRUE(tsn::testing::waitForBatch(window));
         const QStringList lines = window.txtMessage()->toPlainText().split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 3) << window.txtMessage()->toPlainText().toStdString();
         expectFailureOf(lines[1], QStringLiteral("select 2 as two"));

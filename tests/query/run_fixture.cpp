@@ -2,6 +2,7 @@
 
 #include "dbaccess/db_connection.h"
 #include "dbaccess/gateway.h"
+#include "support/batch_wait.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -14,7 +15,7 @@ std::string serverName(const ::testing::TestParamInfo<Server>& info)
     return info.param == Server::Sqlite ? "sqlite" : "postgresql";
 }
 
-void RunWindowTest::SetUp()
+void RunDatabaseTest::SetUp()
 {
     savedOptions_ = modFunctions::Options();
     OptionsRecord& o = modFunctions::Options();
@@ -52,6 +53,28 @@ void RunWindowTest::SetUp()
          })
         db->execute(QString::fromLatin1(sql));
     platform_->messages.clear();
+}
+
+void RunDatabaseTest::TearDown()
+{
+    modDatabase::Close_Connection();
+    scratch_.reset();
+    modFunctions::Options() = savedOptions_;
+}
+
+QString RunDatabaseTest::endlessSql() const
+{
+    if (server() == Server::Postgres)
+        return QStringLiteral("select pg_sleep(600)");
+    return QStringLiteral(
+        "with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c");
+}
+
+void RunWindowTest::SetUp()
+{
+    RunDatabaseTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     window_ = std::make_unique<frmQuery>(host_);
 }
 
@@ -59,15 +82,14 @@ void RunWindowTest::TearDown()
 {
     // The window goes before the database it shows.
     window_.reset();
-    modDatabase::Close_Connection();
-    scratch_.reset();
-    modFunctions::Options() = savedOptions_;
+    RunDatabaseTest::TearDown();
 }
 
 void RunWindowTest::run(const QString& script)
 {
     window_->setScriptText(script);
     window_->Run_Queries();
+    ASSERT_TRUE(waitForBatch(*window_));
 }
 
 QStringList RunWindowTest::messageLines() const
@@ -92,12 +114,12 @@ void RunWindowTest::chooseMode(int index)
     window_->cboResults()->setCurrentIndex(index);
 }
 
-QString RunWindowTest::lineFeedSql() const
+QString RunDatabaseTest::lineFeedSql() const
 {
     return server() == Server::Sqlite ? QStringLiteral("char(10)") : QStringLiteral("chr(10)");
 }
 
-QString RunWindowTest::repeatedSql(char character, int count) const
+QString RunDatabaseTest::repeatedSql(char character, int count) const
 {
     if (server() == Server::Postgres)
         return QStringLiteral("repeat('%1', %2)").arg(QLatin1Char(character)).arg(count);

@@ -39,16 +39,36 @@ public:
 enum class Server { Sqlite, Postgres };
 std::string serverName(const ::testing::TestParamInfo<Server>& info);
 
-// Every test starts with these tables:
+// Every test starts connected through the gateway with these tables:
 //   t (id, a, b)     rows (1, '1', NULL) and (2, NULL, 'x')
 //   nums (n, name)   1000 rows: n = 1 .. 1000, name = 'row ' || n
 //   empty_t (c1, c2) no rows
-class RunWindowTest : public ::testing::TestWithParam<Server> {
+class RunDatabaseTest : public ::testing::TestWithParam<Server> {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     Server server() const { return GetParam(); }
+    // SQL for what the two servers spell differently.
+    QString lineFeedSql() const;
+    QString repeatedSql(char character, int count) const;
+    // A query that runs until it is stopped (minutes at least).
+    QString endlessSql() const;
+
+    ScriptedPlatform platform_;
+    QTemporaryDir dir_;
+
+private:
+    std::optional<PostgresScratchDatabase> scratch_;
+    OptionsRecord savedOptions_;
+};
+
+// The same, with a query window run the way F5 runs it.
+class RunWindowTest : public RunDatabaseTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
     frmQuery& window() { return *window_; }
     // Puts the script in the editor as a user would have it and runs it.
     void run(const QString& script);
@@ -60,18 +80,10 @@ protected:
     // The output mode by its list index: 0 grid, 1 text, 2 file.
     void chooseMode(int index);
 
-    // SQL for what the two servers spell differently.
-    QString lineFeedSql() const;
-    QString repeatedSql(char character, int count) const;
-
-    ScriptedPlatform platform_;
     RunHost host_;
-    QTemporaryDir dir_;
 
 private:
-    std::optional<PostgresScratchDatabase> scratch_;
     std::unique_ptr<frmQuery> window_;
-    OptionsRecord savedOptions_;
 };
 
 } // namespace tsn::testing

@@ -101,6 +101,51 @@ TEST(GridBodyRows, BodyCellsComeFromTheRowsAndColumnZeroCountsThem)
     EXPECT_EQ(grid.TextMatrix(2, 0), "");
 }
 
+TEST(GridBodyRows, NumbersStandAtTheRightOfTheirCellsEverythingElseAtTheLeft)
+{
+    GridModel grid;
+    grid.setCols(4);
+    grid.setTextMatrix(0, 1, QStringLiteral("NAME"));
+    grid.setTextMatrix(0, 2, QStringLiteral("2024"));
+    grid.setBodyRows(threeRows(), 0);
+    grid.setRows(grid.bodyRowCount() + 2);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const struct {
+        int row, col;
+        const char* written; // over the rows, when not null
+        Qt::Alignment expected;
+    } cases[] = {
+        {1, 1, nullptr, left},  // text
+        {1, 2, nullptr, right}, // real
+        {2, 2, nullptr, right}, // decimal
+        {3, 2, nullptr, right}, // integer
+        {1, 3, nullptr, left},  // date
+        {2, 1, nullptr, left},  // null
+        {4, 2, nullptr, left},  // an empty cell below the rows
+        {3, 0, nullptr, right}, // a row number
+        {0, 1, nullptr, left},  // a column name
+        {0, 2, nullptr, right}, // a column name that reads as a number
+        {4, 1, " -1.5e3 ", right}, {4, 3, "12 apples", left}, {3, 1, "inf", left}, {2, 3, "", left},
+    };
+    for (const auto& c : cases) {
+        if (c.written)
+            grid.setTextMatrix(c.row, c.col, QString::fromUtf8(c.written));
+        EXPECT_EQ(grid.Alignment(c.row, c.col), c.expected) << c.row << "," << c.col;
+        EXPECT_EQ(grid.data(grid.index(c.row, c.col), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                  c.expected)
+            << c.row << "," << c.col;
+    }
+    // The header sections show the fixed cells with the same alignment.
+    EXPECT_EQ(grid.headerData(1, Qt::Horizontal).toString(), QStringLiteral("NAME"));
+    EXPECT_EQ(grid.headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              right);
+    EXPECT_EQ(grid.headerData(3, Qt::Vertical).toString(), QStringLiteral("3"));
+    EXPECT_EQ(grid.headerData(3, Qt::Vertical, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              right);
+    EXPECT_FALSE(grid.headerData(4, Qt::Horizontal).isValid()) << "no such column";
+}
+
 TEST(GridBodyRows, WrittenCellsWinAndCutsAreFinal)
 {
     GridModel grid;
@@ -170,18 +215,26 @@ TEST(GridBodyRows, TheLongestTextCountsCharactersAndTheFirstOfEquallyLongWins)
          {{2, "abc"}},
          1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::vector<Cell>> rows;
-        for (const Cell& cell : c.column)
-            rows.push_back({cell});
-        GridModel grid;
-        grid.setCols(2);
-        grid.setBodyRows(rowsOf(1, rows), 0);
-        grid.setRows(grid.bodyRowCount() + 1);
-        for (const auto& [row, value] : c.written)
-            grid.setTextMatrix(row, 1, QString::fromUtf8(value));
-        EXPECT_EQ(grid.longestTextRow(1), c.longest);
+    // The same answer when the batch's thread has found the longest cells beforehand.
+    for (const bool measuredBefore : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(measuredBefore ? "measured before" : "measured by the grid");
+            std::vector<std::vector<Cell>> rows;
+            for (const Cell& cell : c.column)
+                rows.push_back({cell});
+            RowBuffer buffer = rowsOf(1, rows);
+            std::vector<std::size_t> longest;
+            if (measuredBefore)
+                longest = longestCellRows(buffer, 0);
+            GridModel grid;
+            grid.setCols(2);
+            grid.setBodyRows(std::move(buffer), 0, QLocale(), longest);
+            grid.setRows(grid.bodyRowCount() + 1);
+            for (const auto& [row, value] : c.written)
+                grid.setTextMatrix(row, 1, QString::fromUtf8(value));
+            EXPECT_EQ(grid.longestTextRow(1), c.longest);
+        }
     }
 }
 

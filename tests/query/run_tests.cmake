@@ -6,8 +6,10 @@ tsn_add_tests(tsn_run_tests
     ${CMAKE_CURRENT_LIST_DIR}/run_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/run_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run_batch_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/run_script_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run_output_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run_grid_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/batch_run_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/outside_faults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../dbaccess/odbc_test_env.cpp
   LIBS tsn_query)

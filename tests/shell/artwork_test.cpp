@@ -13,7 +13,7 @@ namespace {
 
 using namespace tsn;
 
-const QStringList kToolbarKeys{"newquery", "open",  "save",  "run",  "cut",
+const QStringList kToolbarKeys{"newquery", "open",  "save",  "run",  "stop",   "cut",
                                "copy",     "paste", "clear", "undo", "browser"};
 const QStringList kTreeKeys{"table",      "folderclosed", "view",   "query", "sessions",
                             "constraint", "trigger",      "column", "index"};

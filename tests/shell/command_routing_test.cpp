@@ -5,6 +5,7 @@
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
+#include "support/batch_wait.h"
 #include "support/scripted_platform.h"
 #include "support/temp_database.h"
 
@@ -145,14 +146,6 @@ TEST_F(Commands, TilesMakeRowsOrColumnsAndTheWindowMenuListsTheWindows)
     EXPECT_EQ(listed, (QStringList{"&1 Query - Untitled1", "&2 Query - Untitled2"}));
 }
 
-TEST_F(Commands, HelpOpensTheHelpFileBelowTheApplicationFolder)
-{
-    trigger("mnuHelpContents");
-    trigger("mnuHelpSearch");
-    ASSERT_EQ(platform_->openedDocuments.size(), 2);
-    EXPECT_TRUE(platform_->openedDocuments[0].endsWith(QLatin1String("/Help/TSN.CHM")));
-}
-
 TEST_F(Commands, F5InTheEditorRunsTheScript)
 {
     tsn::testing::TempDatabase db(
@@ -163,10 +156,12 @@ TEST_F(Commands, F5InTheEditorRunsTheScript)
     query->setScriptText(QStringLiteral("select * from t"));
     query->txtSQL()->setFocus();
     QTest::keyClick(query->txtSQL(), Qt::Key_F5);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
     EXPECT_EQ(query->grdResults()->Rows(), 4);
     EXPECT_EQ(query->panelText(1), QStringLiteral("Query batch complete."));
 
     main_->action("run")->trigger();
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
     EXPECT_EQ(query->grdResults()->TextMatrix(3, 1), QStringLiteral("3"));
     modDatabase::Close_Connection();
 }

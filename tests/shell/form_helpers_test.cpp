@@ -44,6 +44,56 @@ TEST(CentreForm, ArithmeticInTwipsRoundsDown)
     }
 }
 
+TEST(StaggeredPosition, StepsByATitleBarAndStartsAgainWhereTheWindowNoLongerFits)
+{
+    struct Case {
+        int index;
+        QSize window, area;
+        QPoint expected;
+    } cases[] = {
+        {0, {500, 400}, {800, 600}, {0, 0}},
+        {1, {500, 400}, {800, 600}, {20, 20}},
+        {10, {500, 400}, {800, 600}, {200, 200}}, // the last place where it fits whole
+        {11, {500, 400}, {800, 600}, {0, 0}},
+        {12, {500, 400}, {800, 600}, {20, 20}},
+        // Whole at the corner only, or nowhere: the title bars step over the area's top third.
+        {4, {500, 400}, {510, 600}, {80, 80}},
+        {8, {500, 400}, {510, 600}, {0, 0}},
+        {5, {900, 700}, {800, 600}, {100, 100}},
+        {10, {900, 700}, {800, 600}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tsn::staggeredPosition(c.index, c.window, c.area, 20), c.expected) << c.index;
+}
+
+TEST(TiledRects, RowsOrColumnsUpToThreeWindowsThenAGridWhoseLastColumnTakesTheRest)
+{
+    const QSize area(600, 400);
+    struct Case {
+        int count;
+        bool horizontal;
+        QList<QRect> expected;
+    } cases[] = {
+        {0, true, {}},
+        {1, true, {{0, 0, 600, 400}}},
+        {2, true, {{0, 0, 600, 200}, {0, 200, 600, 200}}},
+        {2, false, {{0, 0, 300, 400}, {300, 0, 300, 400}}},
+        {3, true, {{0, 0, 600, 133}, {0, 133, 600, 133}, {0, 266, 600, 134}}},
+        {3, false, {{0, 0, 200, 400}, {200, 0, 200, 400}, {400, 0, 200, 400}}},
+        {4, true, {{0, 0, 300, 200}, {0, 200, 300, 200}, {300, 0, 300, 200}, {300, 200, 300, 200}}},
+        {5,
+         false,
+         {{0, 0, 300, 200},
+          {0, 200, 300, 200},
+          {300, 0, 300, 133},
+          {300, 133, 300, 133},
+          {300, 266, 300, 134}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tsn::tiledRects(c.count, area, c.horizontal), c.expected)
+            << c.count << (c.horizontal ? " horizontally" : " vertically");
+}
+
 TEST(CentreForm, PlacesARealWindowInTheMiddleOfItsScreen)
 {
     modFunctions::Centre_Form(nullptr); // ignored, as every failure is

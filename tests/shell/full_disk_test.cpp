@@ -11,6 +11,7 @@
 #include "shell/mdi_main.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
+#include "support/batch_wait.h"
 #include "support/child_test.h"
 #include "support/modal_driver.h"
 #include "support/scripted_platform.h"
@@ -131,6 +132,7 @@ TEST(FullDiskChild, EverySaveFailsLoudlyAndLeavesTheOldFile)
     const QString result = dir.filePath(QStringLiteral("result.txt"));
     platform->saveAnswers.push_back(result);
     main->Execute();
+    ASSERT_TRUE(tsn::testing::waitForBatch(*select));
     ASSERT_EQ(platform->messages.size(), 3u);
     EXPECT_EQ(platform->messages[2].text.toStdString(),
               saveFailureText(result, kTooLarge).toStdString());

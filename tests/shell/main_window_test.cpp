@@ -150,8 +150,9 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
     QStringList keys;
     for (QAction* a : toolbar->actions())
         keys << a->objectName();
-    EXPECT_EQ(keys, (QStringList{"new", "open", "save", "run", "cut", "copy", "paste", "clear",
-                                 "undo", "browser"}));
+    // Stop stands next to Execute.
+    EXPECT_EQ(keys, (QStringList{"new", "open", "save", "run", "stop", "cut", "copy", "paste",
+                                 "clear", "undo", "browser"}));
     EXPECT_TRUE(main_->action("browser")->isChecked());
     EXPECT_EQ(main_->action("run")->toolTip(), QStringLiteral("Execute Query (F5)"));
     QTabWidget* tabs = main_->tabLeft();

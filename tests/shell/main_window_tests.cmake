@@ -6,5 +6,7 @@ tsn_add_tests(tsn_main_window_tests
     ${CMAKE_CURRENT_LIST_DIR}/password_memory_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_routing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/left_pane_geometry_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/query_windows_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessible_texts_test.cpp
   LIBS tsn_shell)
 add_dependencies(tsn_main_window_tests sample_db)

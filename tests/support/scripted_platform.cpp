@@ -70,11 +70,6 @@ public:
         s_.mailAddresses << address;
         return s_.mailSucceeds;
     }
-    bool openDocument(QWidget*, const QString& path) override
-    {
-        s_.openedDocuments << path;
-        return true;
-    }
 
 private:
     ScriptedState& s_;

@@ -28,7 +28,6 @@ struct ScriptedState {
     bool printSelectionOnly = false;
 
     QStringList mailAddresses;
-    QStringList openedDocuments;
     bool mailSucceeds = true;
 
     QString computerName = QStringLiteral("TESTBOX");

@@ -1,0 +1,345 @@
+#include "query/batch_run.h"
+
+#include "dbaccess/app_error.h"
+#include "dbaccess/db_connection.h"
+#include "dbaccess/gateway.h"
+#include "query/batch_steps.h"
+#include "query/batch_view.h"
+#include "query/statement_batch.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace tsn::batch {
+
+// What the batch's thread and the thread that started it share; it lives as long as either
+// needs it, so a thread that would not stop can still end safely after the window has gone.
+struct RunState {
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Where the view's calls are delivered; nullptr once the runner is gone. Under the mutex.
+    QObject* receiver = nullptr;
+    // Read on the view's thread only.
+    BatchView* view = nullptr;
+
+    CallControl control;
+    std::unique_ptr<modDatabase::Lease> lease;
+    DbConnection* connection = nullptr;
+    // Under the mutex: the batch no longer uses the connection, so nobody may interrupt it.
+    bool connectionReleased = true;
+    bool threadDone = true;
+    std::uint64_t asked = 0;
+    std::uint64_t answered = 0;
+
+    // Read by the view's thread for the running text.
+    std::atomic<int> statement{0};
+    std::atomic<int> statements{0};
+    std::atomic<std::size_t> rows{0};
+
+    void post(std::function<void()> call)
+    {
+        const std::lock_guard lock(mutex);
+        if (receiver)
+            QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
+    }
+
+    void interrupt()
+    {
+        const std::lock_guard lock(mutex);
+        if (!connectionReleased && connection)
+            connection->interrupt();
+    }
+
+    // Stop: the flag, the database asked, and whoever waits for the view woken.
+    void requestStop()
+    {
+        control.stop = true;
+        interrupt();
+        const std::lock_guard lock(mutex);
+        changed.notify_all();
+    }
+
+    // True when the batch's thread has finished within the timeout.
+    bool stopAndWait(std::chrono::milliseconds timeout)
+    {
+        requestStop();
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, timeout, [this] { return threadDone; });
+    }
+};
+
+// Lives on the view's thread: the view's calls arrive here, and while a batch runs its timer
+// keeps the running text current and, after Stop, asks the database again until it has stopped
+// (a statement that began just as Stop was pressed can miss the first request).
+class Receiver : public QObject {
+public:
+    Receiver(RunState& state, BatchView& view) : state_(state), view_(view)
+    {
+        ticker_.setInterval(100);
+        QObject::connect(&ticker_, &QTimer::timeout, this, [this] { tick(); });
+    }
+
+    void started()
+    {
+        running_ = true;
+        ticker_.start();
+    }
+
+    void ended()
+    {
+        ticker_.stop();
+        running_ = false;
+    }
+
+    bool running() const { return running_; }
+
+    void tick()
+    {
+        if (state_.control.stop.load())
+            state_.interrupt();
+        const int count = state_.statements.load();
+        if (count <= 0)
+            return;
+        QString text = QStringLiteral("Executing statement %1 of %2...")
+                           .arg(state_.statement.load())
+                           .arg(count);
+        if (const std::size_t rows = state_.rows.load())
+            text += QStringLiteral(" %1 rows fetched").arg(rows);
+        view_.setRunningText(text);
+    }
+
+private:
+    RunState& state_;
+    BatchView& view_;
+    QTimer ticker_;
+    bool running_ = false;
+};
+
+class ThreadChannel final : public Channel {
+public:
+    explicit ThreadChannel(std::shared_ptr<RunState> shared) : s_(std::move(shared)) {}
+
+    void post(std::function<void(BatchView&)> call) override
+    {
+        s_->post([s = s_, call = std::move(call)] {
+            if (s->view)
+                call(*s->view);
+        });
+    }
+
+    void postAndWait(std::function<void(BatchView&)> call) override
+    {
+        std::uint64_t ticket = 0;
+        {
+            const std::lock_guard lock(s_->mutex);
+            if (!s_->receiver)
+                throw Stopped{};
+            ticket = ++s_->asked;
+            QMetaObject::invokeMethod(
+                s_->receiver,
+                [s = s_, call = std::move(call), ticket] {
+                    if (s->view)
+                        call(*s->view);
+                    const std::lock_guard lock(s->mutex);
+                    s->answered = std::max(s->answered, ticket);
+                    s->changed.notify_all();
+                },
+                Qt::QueuedConnection);
+        }
+        std::unique_lock lock(s_->mutex);
+        s_->changed.wait(lock, [&] {
+            return s_->answered >= ticket || s_->control.stop.load() || !s_->receiver;
+        });
+        if (s_->control.stop.load() || !s_->receiver)
+            throw Stopped{};
+    }
+
+    bool stopRequested() const override { return s_->control.stop.load(); }
+
+private:
+    std::shared_ptr<RunState> s_;
+};
+
+void runStatements(const std::shared_ptr<RunState>& s, const BatchJob& job, StatementSteps& steps)
+{
+    const auto runOne = [&](int number, const QString& type, const QString& statement) {
+        if (s->control.stop.load())
+            throw Stopped{};
+        s->rows = 0;
+        s->statement = number;
+        if (type.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
+            steps.Run_SELECT_Query(statement);
+        else if (type.compare(QLatin1String("GENERAL"), Qt::CaseInsensitive) == 0)
+            steps.Run_General_Query(statement);
+    };
+    switch (job.kind) {
+    case BatchJob::Kind::Script: {
+        const colQueries queries =
+            Split_Queries(Remove_Comments(job.text, job.dialect), job.dialect);
+        s->statements = queries.Count();
+        int number = 0;
+        for (const cQuery& query : queries)
+            runOne(++number, query.QueryType, query.QueryString);
+        // What the comment hid did not run: a failure, said where the statements' messages end.
+        if (const int line = unclosedCommentLine(job.text, job.dialect))
+            steps.failBatch(QStringLiteral("Comment not closed: \"/*\" on line %1 has no \"*/\", "
+                                           "so nothing after it was run.")
+                                .arg(job.firstLine + line));
+        break;
+    }
+    case BatchJob::Kind::Select:
+        s->statements = 1;
+        runOne(1, QStringLiteral("SELECT"), job.text);
+        break;
+    case BatchJob::Kind::General:
+        s->statements = 1;
+        runOne(1, QStringLiteral("GENERAL"), job.text);
+        break;
+    }
+}
+
+void work(std::shared_ptr<RunState> s, BatchJob job)
+{
+    DbConnection* connection = s->connection;
+    if (connection)
+        connection->setCallControl(&s->control);
+    ThreadChannel channel(s);
+    StatementSteps steps(channel, connection, job.settings, s->control.stop);
+    bool stopped = false;
+    try {
+        runStatements(s, job, steps);
+    } catch (const Stopped&) {
+        stopped = true;
+    } catch (...) {
+        // Nothing above lets a failure out; should one escape, it is reported, not lost.
+        channel.post([error = currentError()](BatchView& view) { view.showErrorReport(error); });
+    }
+    if (connection)
+        connection->setCallControl(nullptr);
+    {
+        const std::lock_guard lock(s->mutex);
+        s->connectionReleased = true;
+    }
+    // Handed back before the view hears the end, so that a batch started then finds it free.
+    s->lease.reset();
+
+    const bool script = job.kind == BatchJob::Kind::Script;
+    const bool errors = steps.hasErrors();
+    s->post([s, stopped, script, errors] {
+        BatchView* view = s->view;
+        if (!view)
+            return;
+        if (stopped) {
+            view->Add_Message(QStringLiteral("Query cancelled."));
+            view->setProgressText(QStringLiteral("Query batch cancelled."));
+        } else if (script && !errors) {
+            view->setProgressText(QStringLiteral("Query batch complete."));
+        } else if (script) {
+            view->showMessagesTab();
+            view->setProgressText(QStringLiteral("Query batch complete with errors."));
+        }
+        view->setRunningText(QString());
+        if (auto* receiver = static_cast<Receiver*>(s->receiver))
+            receiver->ended();
+        view->batchEnded();
+    });
+    const std::lock_guard lock(s->mutex);
+    s->threadDone = true;
+    s->changed.notify_all();
+}
+
+} // namespace tsn::batch
+
+namespace tsn {
+
+BatchRun::BatchRun(BatchView& view)
+    : view_(view), state_(std::make_shared<batch::RunState>()),
+      receiver_(std::make_unique<batch::Receiver>(*state_, view))
+{
+    state_->receiver = receiver_.get();
+    state_->view = &view_;
+}
+
+BatchRun::~BatchRun()
+{
+    const bool stopped = stop();
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->receiver = nullptr;
+        state_->view = nullptr;
+        state_->control.stop = true;
+        state_->changed.notify_all();
+    }
+    if (thread_.joinable()) {
+        // A thread that would not stop finishes on its own; what it needs it holds itself.
+        if (stopped)
+            thread_.join();
+        else
+            thread_.detach();
+    }
+}
+
+BatchRun::Start BatchRun::start(const BatchJob& job)
+{
+    if (receiver_->running())
+        return Start::Running;
+    // The last batch's thread has told its end, so it is past everything but returning.
+    if (thread_.joinable())
+        thread_.join();
+    // Closing the connection stops the batch first. The thread may outlive this runner.
+    const std::weak_ptr<batch::RunState> weak = state_;
+    std::unique_ptr<modDatabase::Lease> lease = modDatabase::Lease_Connection([weak] {
+        if (const auto state = weak.lock())
+            state->stopAndWait(std::chrono::seconds(1));
+    });
+    if (!lease)
+        return Start::ConnectionBusy;
+
+    if (job.kind == BatchJob::Kind::Script) {
+        view_.Reset();
+        view_.Add_Message(QString());
+    }
+    batch::RunState& s = *state_;
+    {
+        const std::lock_guard lock(s.mutex);
+        s.control.stop = false;
+        s.connection = lease->connection();
+        s.lease = std::move(lease);
+        s.connectionReleased = false;
+        s.threadDone = false;
+        s.statement = 0;
+        s.statements = 0;
+        s.rows = 0;
+    }
+    s.control.rowsFetched = [&s](std::size_t rows) { s.rows = rows; };
+    receiver_->started();
+    thread_ = std::thread(batch::work, state_, job);
+    return Start::Started;
+}
+
+bool BatchRun::isRunning() const
+{
+    return receiver_->running();
+}
+
+void BatchRun::cancel()
+{
+    if (isRunning())
+        state_->requestStop();
+}
+
+bool BatchRun::stop(std::chrono::milliseconds timeout)
+{
+    if (!isRunning() && !thread_.joinable())
+        return true;
+    const bool done = state_->stopAndWait(timeout);
+    if (done && thread_.joinable())
+        thread_.join();
+    return done;
+}
+
+} // namespace tsn

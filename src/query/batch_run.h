@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dbaccess/sql_lexer.h"
+#include "shell/output_mode.h"
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+// The run engine: a script's statements run one after another on a thread of their own, and a
+// BatchView is told what to show. The thread that starts a batch never waits on the database;
+// Stop interrupts the statement in progress and runs nothing further.
+namespace tsn {
+
+class BatchView;
+namespace batch {
+struct RunState;
+class Receiver;
+} // namespace batch
+
+struct BatchSettings {
+    // Where a SELECT's rows go; none presents nothing (a mode the list does not know).
+    std::optional<OutputMode> mode = OutputMode::Grid;
+    bool showResults = true;
+    bool showPlan = false;
+    // 0: every row.
+    long maxRecords = 0;
+};
+
+struct BatchJob {
+    enum class Kind {
+        // The script (or its selected part): cut into statements, run in turn, and the batch's
+        // outcome shown at the end.
+        Script,
+        // One statement run as a SELECT, or as any other statement, reporting only its own
+        // outcome.
+        Select,
+        General,
+    };
+    Kind kind = Kind::Script;
+    QString text;
+    BatchSettings settings;
+    // How the script is cut: as the connected server reads it.
+    ScriptDialect dialect = ScriptDialect::Oracle;
+    // The script line the text starts on (a selection's first line), for the messages that
+    // name a line.
+    int firstLine = 0;
+};
+
+class BatchRun {
+public:
+    explicit BatchRun(BatchView& view);
+    // Stops a running batch first, as stop() does.
+    ~BatchRun();
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
+
+    enum class Start {
+        Started,
+        // This runner's batch has not ended yet.
+        Running,
+        // Another batch has the connection.
+        ConnectionBusy,
+    };
+    // A script batch empties the view's panes (Reset, then the messages) before its thread
+    // starts; nothing is shown when it does not start.
+    Start start(const BatchJob& job);
+    // From a start until the view has been told batchEnded.
+    bool isRunning() const;
+    // Stop: interrupts the statement in progress and returns at once; the view hears the end.
+    void cancel();
+    // Stops and waits until the batch has let go of the connection, at most for the timeout.
+    // True when it has.
+    bool stop(std::chrono::milliseconds timeout = std::chrono::seconds(1));
+
+private:
+    BatchView& view_;
+    std::shared_ptr<batch::RunState> state_;
+    std::unique_ptr<batch::Receiver> receiver_;
+    std::thread thread_;
+};
+
+} // namespace tsn

@@ -1,0 +1,258 @@
+#include "query/batch_steps.h"
+
+#include "dbaccess/app_error.h"
+#include "dbaccess/db_connection.h"
+#include "dbaccess/dialect.h"
+#include "dbaccess/recordset.h"
+#include "platform/platform.h"
+#include "query/cell_text_length.h"
+#include "query/failure_message.h"
+#include "query/result_text.h"
+
+#include <QLocale>
+
+#include <memory>
+
+namespace tsn::batch {
+namespace {
+
+// Where in Run_SELECT_Query a failure happened decides what the user is told.
+enum class Stage { Objects, Query, Timer, Display, Plan, Finish };
+
+const QString kSeparator = QStringLiteral(",");
+
+std::int64_t now()
+{
+    return Platform::current().clock().nanoseconds();
+}
+
+AppError closedConnection()
+{
+    return AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
+                    QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+QString failureBoxText(const char* what, const AppError& error)
+{
+    return QLatin1String(what) + QString::number(error.number()) + QLatin1Char(':') +
+           error.description();
+}
+
+} // namespace
+
+StatementSteps::StatementSteps(Channel& channel, DbConnection* connection,
+                               const BatchSettings& settings, const std::atomic<bool>& stop)
+    : channel_(channel), connection_(connection), settings_(settings), stop_(stop)
+{
+}
+
+DbConnection& StatementSteps::connection() const
+{
+    if (!connection_)
+        throw closedConnection();
+    return *connection_;
+}
+
+void StatementSteps::throwIfStopped() const
+{
+    if (stop_.load())
+        throw Stopped{};
+}
+
+void StatementSteps::progress(const QString& text)
+{
+    channel_.post([text](BatchView& view) { view.setProgressText(text); });
+}
+
+void StatementSteps::message(const QString& text)
+{
+    channel_.post([text](BatchView& view) { view.Add_Message(text); });
+}
+
+void StatementSteps::statistic(Statistic which, const QString& text)
+{
+    channel_.post([which, text](BatchView& view) { view.setStatistic(which, text); });
+}
+
+QString StatementSteps::elapsed() const
+{
+    const double seconds = double(now() - timerStart_) / 1e9;
+    // The user's decimal separator, but never a thousands separator: "1234.50 seconds".
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(seconds, 'f', 2) + QStringLiteral(" seconds");
+}
+
+void StatementSteps::Run_SELECT_Query(const QString& statement)
+{
+    Stage stage = Stage::Objects;
+    try {
+        std::unique_ptr<Recordset> rs;
+
+        stage = Stage::Query;
+        DbConnection& db = connection();
+        timerStart_ = now();
+        const long limit = settings_.maxRecords > 0 ? settings_.maxRecords : 0;
+        progress(QStringLiteral("Running query..."));
+        rs = db.openRecordset(statement, limit);
+        progress(QStringLiteral("Query complete."));
+
+        stage = Stage::Timer;
+        statistic(Statistic::RetrievalTime, elapsed());
+
+        stage = Stage::Display;
+        if (settings_.showResults) {
+            progress(QStringLiteral("Displaying query results..."));
+            timerStart_ = now();
+            if (settings_.mode) {
+                if (rs->fieldCount() == 0)
+                    message(QStringLiteral("Query Complete"));
+                else if (*settings_.mode == OutputMode::Grid)
+                    showRows(std::move(rs));
+                else if (*settings_.mode == OutputMode::Text)
+                    Load_RecordSet_Into_Text(*rs);
+                else if (!Load_RecordSet_Into_File(*rs))
+                    // Ends as a failure to present the rows does, with the file's own warning:
+                    // no statistics and no "Query Complete." claim a file that was not written.
+                    return;
+            }
+            statistic(Statistic::DisplayResultsTime, elapsed());
+        }
+
+        stage = Stage::Plan;
+        if (settings_.showPlan)
+            GetPlan(statement);
+        progress(QString());
+
+        stage = Stage::Finish;
+        rs.reset();
+        progress(QStringLiteral("Query Complete."));
+        channel_.post([](BatchView& view) { view.Show_Stats(); });
+        message(QStringLiteral("Query Complete."));
+    } catch (...) {
+        // A stopped statement ends without a word: the batch says it was cancelled.
+        throwIfStopped();
+        const AppError error = currentError();
+        switch (stage) {
+        case Stage::Objects:
+            channel_.post([text = failureBoxText("Error Creating Objects - ", error)](
+                              BatchView& view) { view.showFailureBox(text); });
+            break;
+        case Stage::Query:
+            failBatch(failureMessage(error.description(), statement));
+            progress(QStringLiteral("Query Complete with Errors."));
+            break;
+        case Stage::Timer:
+            channel_.post([text = failureBoxText("Error With Timer - ", error)](BatchView& view) {
+                view.showFailureBox(text);
+            });
+            break;
+        case Stage::Display:
+            channel_.post([text = failureBoxText("Error Loading Results Grid - ", error)](
+                              BatchView& view) { view.showFailureBox(text); });
+            break;
+        case Stage::Plan:
+        case Stage::Finish:
+            break;
+        }
+    }
+}
+
+void StatementSteps::showRows(std::unique_ptr<Recordset> rs)
+{
+    // Fitting the columns reads every cell: that is done here, not where the rows are shown.
+    std::vector<std::size_t> longest = longestCellRows(rs->rows(), rs->position());
+    std::shared_ptr<Recordset> shown(std::move(rs));
+    channel_.postAndWait([shown, longest = std::move(longest)](BatchView& view) {
+        view.showGridRows(*shown, longest);
+    });
+}
+
+void StatementSteps::Load_RecordSet_Into_Text(Recordset& rs)
+{
+    try {
+        const long rows = buildResultText(rs, kSeparator, resultText_, &stop_);
+        channel_.postAndWait(
+            [text = resultText_.Text()](BatchView& view) { view.showResultText(text); });
+        statistic(Statistic::TotalRecords, QString::number(rows));
+    } catch (...) {
+        throwIfStopped();
+        // The pane and TotalRecords keep what they held.
+    }
+}
+
+bool StatementSteps::Load_RecordSet_Into_File(Recordset& rs)
+{
+    long rows = 0;
+    try {
+        rows = buildResultText(rs, kSeparator, resultText_, &stop_);
+    } catch (...) {
+        throwIfStopped();
+        AppError error = currentError();
+        error.addSource("frmQuery.Load_RecordSet_Into_File");
+        channel_.post([error](BatchView& view) { view.showErrorReport(error); });
+        return true;
+    }
+    auto saved = std::make_shared<ResultsFile>(ResultsFile::Cancelled);
+    channel_.postAndWait([saved, text = resultText_.Text()](BatchView& view) {
+        *saved = view.Save_Results_File(text);
+    });
+    if (*saved == ResultsFile::Failed)
+        return false;
+    statistic(Statistic::TotalRecords, QString::number(rows));
+    channel_.post([text = QString::number(rows) + QStringLiteral(" rows")](BatchView& view) {
+        view.setRecordCountText(text);
+    });
+    return true;
+}
+
+void StatementSteps::GetPlan(const QString& statement)
+{
+    try {
+        DbConnection& db = connection();
+        const Dialect* dialect = db.dialect();
+        if (!dialect || !db.backend())
+            throw closedConnection();
+        PlanResult plan = dialect->explainPlan(*db.backend(), statement);
+        if (plan.lines) {
+            std::shared_ptr<Recordset> lines(std::move(plan.lines));
+            channel_.post([lines](BatchView& view) { view.showPlanLines(*lines); });
+        }
+        if (plan.cost)
+            statistic(Statistic::Cost, *plan.cost);
+        if (plan.cardinality)
+            statistic(Statistic::Cardinality, *plan.cardinality);
+    } catch (...) {
+        throwIfStopped();
+        // The database's refusal (no plan table, no right to explain) is an answer, shown over
+        // whatever the grid held; anything else ends the SELECT run.
+        if (currentError().number() != kErrRejected)
+            rethrowWithSource("GetPlan");
+        channel_.post([](BatchView& view) { view.showPlanNotAvailable(); });
+    }
+}
+
+void StatementSteps::failBatch(const QString& message)
+{
+    errors_ = true;
+    channel_.post([](BatchView& view) { view.setBatchHasErrors(true); });
+    this->message(message);
+}
+
+void StatementSteps::Run_General_Query(const QString& statement)
+{
+    try {
+        // SQLite runs an empty text as nothing at all; a server refuses it. The batch's empty
+        // statements (";;", a script of comments) fail the same way on every backend.
+        if (statement.trimmed().isEmpty())
+            throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Command"),
+                           QStringLiteral("Command text was not set for the command object."));
+        connection().execute(statement);
+        message(QStringLiteral("Query Complete"));
+    } catch (...) {
+        throwIfStopped();
+        failBatch(failureMessage(currentError().description(), statement));
+    }
+}
+
+} // namespace tsn::batch

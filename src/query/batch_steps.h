@@ -1,0 +1,74 @@
+#pragma once
+
+#include "query/batch_run.h"
+#include "query/batch_view.h"
+#include "query/cstring.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+// The steps of one statement of a batch, on the batch's thread: what Run_SELECT_Query and
+// Run_General_Query do, with everything the window shows sent to it through a channel.
+namespace tsn {
+class DbConnection;
+}
+
+namespace tsn::batch {
+
+// Thrown when the batch was stopped: what was running ends without a report of its own.
+struct Stopped {};
+
+// The batch thread's way to its view.
+class Channel {
+public:
+    virtual ~Channel() = default;
+    // The view does it later, in order.
+    virtual void post(std::function<void(BatchView&)> call) = 0;
+    // The view does it before this returns; throws Stopped when the batch is stopped meanwhile.
+    virtual void postAndWait(std::function<void(BatchView&)> call) = 0;
+    virtual bool stopRequested() const = 0;
+};
+
+class StatementSteps {
+public:
+    // connection may be null: every statement then fails as on a closed connection.
+    StatementSteps(Channel& channel, DbConnection* connection, const BatchSettings& settings,
+                   const std::atomic<bool>& stop);
+
+    // Neither passes a statement's failure on; both throw Stopped when the batch is stopped.
+    void Run_SELECT_Query(const QString& statement);
+    void Run_General_Query(const QString& statement);
+    // A statement failed at the database (the batch's error flag).
+    bool hasErrors() const { return errors_; }
+    // A failure of the batch as a whole: the error flag and the message.
+    void failBatch(const QString& message);
+
+private:
+    DbConnection& connection() const;
+    void GetPlan(const QString& statement);
+    void showRows(std::unique_ptr<Recordset> rs);
+    void Load_RecordSet_Into_Text(Recordset& rs);
+    // False when the file could not be written (the user has been told); a cancelled dialog and a
+    // failure while the text is built (reported) give true, as the run goes on after them.
+    bool Load_RecordSet_Into_File(Recordset& rs);
+    // "0.25 seconds": the time since timerStart_.
+    QString elapsed() const;
+    void progress(const QString& text);
+    void message(const QString& text);
+    void statistic(Statistic which, const QString& text);
+    void throwIfStopped() const;
+
+    Channel& channel_;
+    DbConnection* connection_;
+    BatchSettings settings_;
+    const std::atomic<bool>& stop_;
+    bool errors_ = false;
+    std::int64_t timerStart_ = 0;
+    // The text modes' accumulator.
+    cString resultText_;
+};
+
+} // namespace tsn::batch

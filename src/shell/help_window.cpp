@@ -1,0 +1,364 @@
+#include "shell/help_window.h"
+
+#include "platform/application.h"
+#include "shell/help_placement.h"
+#include "shell/help_topics.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace tsn {
+namespace {
+
+// Pages, pictures and the style sheet come out of the compressed help file.
+class HelpBrowser : public QTextBrowser {
+public:
+    HelpBrowser(QHelpEngine* engine, QWidget* parent) : QTextBrowser(parent), engine_(engine) {}
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (name.scheme() == QLatin1String("qthelp"))
+            return engine_->fileData(name);
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    QHelpEngine* engine_;
+};
+
+QString cannotOpen(const QString& file, const QString& reason)
+{
+    return QStringLiteral("The help file '%1' cannot be opened.  %2")
+        .arg(QDir::toNativeSeparators(file), reason);
+}
+
+} // namespace
+
+HelpWindow* HelpWindow::open(const QString& collectionFile, QWidget* parent, QString* problem)
+{
+    // The engine would make an empty collection in place of a missing one.
+    if (!QFileInfo(collectionFile).isFile()) {
+        *problem = cannotOpen(collectionFile, QStringLiteral("The file does not exist."));
+        return nullptr;
+    }
+    auto engine = std::make_unique<QHelpEngine>(collectionFile);
+    if (!engine->setupData()) {
+        *problem = cannotOpen(collectionFile, engine->error());
+        return nullptr;
+    }
+    const QString manual =
+        engine->documentationFileName(QString::fromLatin1(help::kManualNamespace));
+    if (manual.isEmpty()) {
+        *problem = cannotOpen(collectionFile, QStringLiteral("It holds no Tessellon manual."));
+        return nullptr;
+    }
+    if (!QFileInfo(manual).isFile()) {
+        *problem = cannotOpen(manual, QStringLiteral("The file does not exist."));
+        return nullptr;
+    }
+    if (engine->fileData(help::pageUrl(QString::fromLatin1(help::kContentsPage))).isEmpty()) {
+        *problem = cannotOpen(manual, QStringLiteral("It is damaged or holds no manual."));
+        return nullptr;
+    }
+    return new HelpWindow(std::move(engine), parent);
+}
+
+HelpWindow::HelpWindow(std::unique_ptr<QHelpEngine> engine, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), engine_(std::move(engine))
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(application::title() + QStringLiteral(" Help"));
+
+    browser_ = new HelpBrowser(engine_.get(), this);
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setAccessibleName(tr("Help page"));
+    browser_->setOpenExternalLinks(false);
+    buildNavigation();
+    buildToolbar();
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(navigation_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({260, 640});
+    setCentralWidget(splitter);
+
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        const QString base = application::title() + QStringLiteral(" Help");
+        const QString title = browser_->documentTitle();
+        setWindowTitle(title.isEmpty() || title == base ? base
+                                                        : base + QStringLiteral(" - ") + title);
+        followContents(url);
+    });
+
+    QHelpSearchEngine* search = engine_->searchEngine();
+    connect(search, &QHelpSearchEngine::indexingStarted, this, [this] { indexing_ = true; });
+    connect(search, &QHelpSearchEngine::indexingFinished, this, [this] {
+        indexing_ = false;
+        runPendingSearch();
+    });
+    connect(search, &QHelpSearchEngine::searchingFinished, this, &HelpWindow::searchFinished);
+    // The index of the words lives beside the collection and is brought up to date in the
+    // background; a search asked for before that waits for it.
+    indexing_ = true;
+    search->reindexDocumentation();
+
+    const QRect screen = this->screen()->availableGeometry();
+    resize(qMin(960, screen.width() * 4 / 5), qMin(700, screen.height() * 4 / 5));
+    showContents();
+}
+
+HelpWindow::~HelpWindow()
+{
+    // The contents, index and search widgets read the engine's models until they go.
+    delete takeCentralWidget();
+}
+
+void HelpWindow::buildNavigation()
+{
+    navigation_ = new QTabWidget(this);
+    navigation_->setObjectName(QStringLiteral("tabHelp"));
+    navigation_->setAccessibleName(tr("Help navigation"));
+
+    QHelpContentWidget* contents = engine_->contentWidget();
+    contents->setObjectName(QStringLiteral("helpContents"));
+    contents->setAccessibleName(tr("Contents"));
+    contents->setHeaderHidden(true);
+    connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::showUrl);
+    // One click on a title reads its page, as in every help viewer; Enter does too.
+    connect(contents, &QHelpContentWidget::clicked, this, [this](const QModelIndex& at) {
+        if (QHelpContentItem* item = engine_->contentModel()->contentItemAt(at))
+            showUrl(item->url());
+    });
+    connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+        engine_->contentWidget()->expandToDepth(0);
+        followContents(browser_->source());
+    });
+    navigation_->addTab(contents, tr("&Contents"));
+
+    auto* indexPage = new QWidget;
+    auto* indexLayout = new QVBoxLayout(indexPage);
+    auto* lookFor = new QLabel(tr("&Look for:"), indexPage);
+    indexFilter_ = new QLineEdit(indexPage);
+    indexFilter_->setObjectName(QStringLiteral("txtIndexFilter"));
+    indexFilter_->setAccessibleName(tr("Look for"));
+    lookFor->setBuddy(indexFilter_);
+    QHelpIndexWidget* index = engine_->indexWidget();
+    index->setObjectName(QStringLiteral("helpIndex"));
+    index->setAccessibleName(tr("Index"));
+    connect(indexFilter_, &QLineEdit::textChanged, index,
+            [index](const QString& text) { index->filterIndices(text); });
+    connect(indexFilter_, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
+    connect(index, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink& document) { showUrl(document.url); });
+    connect(index, &QHelpIndexWidget::documentsActivated, this, &HelpWindow::showDocuments);
+    indexLayout->addWidget(lookFor);
+    indexLayout->addWidget(indexFilter_);
+    indexLayout->addWidget(index, 1);
+    navigation_->addTab(indexPage, tr("&Index"));
+
+    auto* searchPage = new QWidget;
+    auto* searchLayout = new QVBoxLayout(searchPage);
+    QHelpSearchEngine* searchEngine = engine_->searchEngine();
+    QHelpSearchQueryWidget* query = searchEngine->queryWidget();
+    query->setObjectName(QStringLiteral("helpSearchQuery"));
+    QHelpSearchResultWidget* results = searchEngine->resultWidget();
+    results->setObjectName(QStringLiteral("helpSearchResults"));
+    results->setAccessibleName(tr("Pages found"));
+    connect(query, &QHelpSearchQueryWidget::search, this,
+            [this, query] { search(query->searchInput()); });
+    connect(results, &QHelpSearchResultWidget::requestShowLink, this, &HelpWindow::showUrl);
+    if (QLineEdit* field = query->findChild<QLineEdit*>())
+        field->setAccessibleName(tr("Search for"));
+    searchLayout->addWidget(query);
+    searchLayout->addWidget(results, 1);
+    navigation_->addTab(searchPage, tr("&Search"));
+
+    // A tab chosen with the mouse or its access key is ready for the keyboard.
+    connect(navigation_, &QTabWidget::currentChanged, this, [this](int tab) {
+        QWidget* field = engine_->contentWidget();
+        if (tab == static_cast<int>(Tab::Index))
+            field = indexFilter_;
+        else if (tab == static_cast<int>(Tab::Search))
+            field = searchField();
+        if (field)
+            field->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void HelpWindow::buildToolbar()
+{
+    QToolBar* bar = addToolBar(tr("Navigation"));
+    bar->setObjectName(QStringLiteral("helpToolbar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("Back"));
+    back_->setObjectName(QStringLiteral("helpBack"));
+    back_->setShortcut(QKeySequence::Back);
+    back_->setEnabled(false);
+    forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("Forward"));
+    forward_->setObjectName(QStringLiteral("helpForward"));
+    forward_->setShortcut(QKeySequence::Forward);
+    forward_->setEnabled(false);
+    QAction* home = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("Contents"));
+    home->setObjectName(QStringLiteral("helpHome"));
+    connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
+    connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);
+    connect(home, &QAction::triggered, this, &HelpWindow::showContents);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+    for (QAction* action : {back_, forward_, home})
+        if (QWidget* button = bar->widgetForAction(action))
+            button->setAccessibleName(action->text());
+}
+
+void HelpWindow::showUrl(const QUrl& url)
+{
+    if (browser_->source() != url)
+        browser_->setSource(url);
+}
+
+void HelpWindow::showDocuments(const QList<QHelpLink>& documents)
+{
+    if (!documents.isEmpty())
+        showUrl(documents.front().url);
+}
+
+void HelpWindow::showPage(const QString& page)
+{
+    showUrl(help::pageUrl(page));
+}
+
+void HelpWindow::showContents()
+{
+    navigation_->setCurrentIndex(static_cast<int>(Tab::Contents));
+    showPage(QString::fromLatin1(help::kContentsPage));
+}
+
+void HelpWindow::showSearch()
+{
+    navigation_->setCurrentIndex(static_cast<int>(Tab::Search));
+    if (QLineEdit* field = searchField()) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
+}
+
+void HelpWindow::present()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* owner = parentWidget() ? parentWidget()->window()->windowHandle() : nullptr;
+    if (modal && modal != this && modal->windowHandle()) {
+        QWindow* dialog = modal->windowHandle();
+        windowHandle()->setTransientParent(dialog);
+        // As the dialog's own window it stays in front of it: out of its way where there is room.
+        const QRect frame = frameGeometry();
+        const QRect placed =
+            help::besideDialog(frame, modal->frameGeometry(), modal->screen()->availableGeometry());
+        if (placed != frame) {
+            // move() places the frame; resize() the inside, which is the frame less its edges.
+            move(placed.topLeft());
+            resize(placed.size() - (frame.size() - size()));
+        }
+        if (modalHandle_ != dialog) {
+            modalHandle_ = dialog;
+            // Once the dialog is gone the help belongs to the main window again.
+            connect(
+                dialog, &QWindow::visibleChanged, this,
+                [this, owner](bool visible) {
+                    if (!visible && windowHandle())
+                        windowHandle()->setTransientParent(owner);
+                    modalHandle_.clear();
+                },
+                Qt::SingleShotConnection);
+        }
+    } else {
+        windowHandle()->setTransientParent(owner);
+    }
+    raise();
+    activateWindow();
+}
+
+QString HelpWindow::currentPage() const
+{
+    return help::pageOf(browser_->source());
+}
+
+HelpWindow::Tab HelpWindow::currentTab() const
+{
+    return static_cast<Tab>(navigation_->currentIndex());
+}
+
+QLineEdit* HelpWindow::searchField() const
+{
+    return engine_->searchEngine()->queryWidget()->findChild<QLineEdit*>();
+}
+
+void HelpWindow::search(const QString& words)
+{
+    pendingSearch_ = words;
+    if (!indexing_)
+        runPendingSearch();
+}
+
+void HelpWindow::runPendingSearch()
+{
+    if (pendingSearch_.isNull())
+        return;
+    const QString words = pendingSearch_;
+    pendingSearch_.clear();
+    engine_->searchEngine()->search(words);
+}
+
+QList<QUrl> HelpWindow::searchResults() const
+{
+    QHelpSearchEngine* search = engine_->searchEngine();
+    QList<QUrl> urls;
+    for (const QHelpSearchResult& result : search->searchResults(0, search->searchResultCount()))
+        urls << result.url();
+    return urls;
+}
+
+void HelpWindow::followContents(const QUrl& url)
+{
+    QHelpContentWidget* contents = engine_->contentWidget();
+    const QModelIndex at = contents->indexOf(url);
+    if (at.isValid()) {
+        contents->setCurrentIndex(at);
+        contents->scrollTo(at);
+    }
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+} // namespace tsn

@@ -1,0 +1,513 @@
+#include "help/help_project.h"
+#include "main_window_fixture.h"
+#include "platform/application.h"
+#include "query/flex_grid.h"
+#include "query/frm_query.h"
+#include "shell/command_table.h"
+#include "shell/frm_trace.h"
+#include "shell/help_placement.h"
+#include "shell/help_topics.h"
+#include "shell/help_window.h"
+#include "shell/mod_functions.h"
+#include "support/modal_driver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+// Readable strings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+using namespace tsn;
+using tsn::testing::waitUntil;
+using tsn::testing::whenModal;
+
+namespace {
+
+constexpr int kSlowMs = 30000;
+
+// Plain text of a page: tags out, entities in.
+QString pageText(QString html)
+{
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return html.replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"))
+        .simplified();
+}
+
+// A main window whose application folder holds a copy of the manual the build made, so each test
+// has its own help files and its own search index.
+class Help : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(appFolder_.isValid());
+        ASSERT_TRUE(QDir(appFolder_.path()).mkdir(QStringLiteral("Help")));
+        for (const char* name : {"TSN.qhc", "TSN.qch"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TSN_BIN_DIR "/Help/") + QLatin1String(name),
+                                    helpFile(name)))
+                << name;
+        // The fixture's own application folder, which it points the program at.
+        MainWindowFixture::SetUp();
+        activateMain();
+    }
+
+    QString helpFile(const char* name) const
+    {
+        return appFolder_.filePath(QStringLiteral("Help/") + QLatin1String(name));
+    }
+    HelpWindow* help() const { return main_->helpWindow(); }
+    void activateMain()
+    {
+        main_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    }
+    // Gives the control the focus as a click would, then presses F1 in it.
+    void pressF1In(QWidget* control)
+    {
+        control->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(control->window()));
+        control->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == control; }))
+            << control->objectName().toStdString();
+        QTest::keyClick(control, Qt::Key_F1);
+    }
+    // What a page of the built manual holds.
+    QString page(const QString& name) const
+    {
+        return QString::fromUtf8(help()->engine()->fileData(help::pageUrl(name)));
+    }
+};
+
+// Every page and picture that the contents, the index, the pages' own links and F1 name is in the
+// manual that the build made, with the anchor it names.
+TEST_F(Help, TheBuiltManualHoldsEveryPageAndPictureItNames)
+{
+    trigger("mnuHelpContents");
+    ASSERT_TRUE(help());
+    QHelpEngine* engine = help()->engine();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !engine->contentModel()->isCreatingContents() &&
+                   engine->contentModel()->rowCount() > 0 &&
+                   !engine->indexModel()->isCreatingIndex() && engine->indexModel()->rowCount() > 0;
+        },
+        kSlowMs));
+
+    auto expectTarget = [&](const QUrl& url, const QString& from) {
+        const QString name = help::pageOf(url);
+        const QByteArray data = engine->fileData(url.adjusted(QUrl::RemoveFragment));
+        EXPECT_FALSE(data.isEmpty()) << name.toStdString() << " named by " << from.toStdString();
+        if (url.hasFragment()) {
+            EXPECT_TRUE(help::pageAnchors(QString::fromUtf8(data)).contains(url.fragment()))
+                << name.toStdString() << " named by " << from.toStdString();
+        }
+    };
+
+    int contentsEntries = 0;
+    std::function<void(QHelpContentItem*)> walk = [&](QHelpContentItem* item) {
+        ++contentsEntries;
+        expectTarget(item->url(), QStringLiteral("the contents"));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < engine->contentModel()->rowCount(); ++i)
+        walk(engine->contentModel()->contentItemAt(engine->contentModel()->index(i, 0)));
+    EXPECT_GT(contentsEntries, 15);
+
+    const QStringList keywords = engine->indexModel()->stringList();
+    EXPECT_GT(keywords.size(), 50);
+    for (const QString& keyword : keywords) {
+        const QList<QHelpLink> documents = engine->documentsForKeyword(keyword);
+        EXPECT_FALSE(documents.isEmpty()) << keyword.toStdString();
+        for (const QHelpLink& document : documents)
+            expectTarget(document.url, QStringLiteral("keyword ") + keyword);
+    }
+
+    const QList<QUrl> pages = engine->files(QString::fromLatin1(help::kManualNamespace), QString(),
+                                            QStringLiteral("html"));
+    EXPECT_GT(pages.size(), 15);
+    int pictures = 0;
+    for (const QUrl& pageUrl : pages) {
+        const QString html = QString::fromUtf8(engine->fileData(pageUrl));
+        for (const QString& link : help::pageLinks(html)) {
+            pictures += link.endsWith(QLatin1String(".png"));
+            expectTarget(pageUrl.resolved(QUrl(link)), help::pageOf(pageUrl));
+        }
+    }
+    EXPECT_GE(pictures, 4) << "the screenshots are in the manual";
+
+    for (const QString& topic : help::topicPages())
+        expectTarget(help::pageUrl(topic), QStringLiteral("F1"));
+}
+
+TEST_F(Help, ContentsAndSearchShowTheOneHelpWindow)
+{
+    trigger("mnuHelpContents");
+    QPointer<HelpWindow> first = help();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->currentPage(), QStringLiteral("index.html"));
+    EXPECT_EQ(first->currentTab(), HelpWindow::Tab::Contents);
+    EXPECT_TRUE(first->windowTitle().startsWith(QStringLiteral("Tessellon Help")));
+
+    // Closed, then asked for again: the same window comes back on the contents.
+    first->showPage(QStringLiteral("results.html"));
+    first->close();
+    ASSERT_FALSE(first->isVisible());
+    trigger("mnuHelpContents");
+    EXPECT_EQ(help(), first.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->currentPage(), QStringLiteral("index.html"));
+
+    // Search For Help On... is the same window, on its search, ready for typing.
+    trigger("mnuHelpSearch");
+    EXPECT_EQ(help(), first.data());
+    EXPECT_EQ(first->currentTab(), HelpWindow::Tab::Search);
+    ASSERT_TRUE(first->searchField());
+    EXPECT_EQ(first->focusWidget(), first->searchField());
+
+    // Esc puts it away, as its close box does.
+    QTest::keyClick(first->searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(first->isVisible());
+}
+
+TEST_F(Help, SearchFindsThePageThatAloneHoldsAWord)
+{
+    trigger("mnuHelpSearch");
+    ASSERT_TRUE(help());
+
+    // The word stands on one page only, so the search must find that page and no other.
+    const QString word = QStringLiteral("VELTRAMO");
+    QStringList holding;
+    for (const QUrl& url : help()->engine()->files(QString::fromLatin1(help::kManualNamespace),
+                                                   QString(), QStringLiteral("html")))
+        if (pageText(QString::fromUtf8(help()->engine()->fileData(url))).contains(word))
+            holding << help::pageOf(url);
+    ASSERT_EQ(holding, QStringList{QStringLiteral("plan-and-statistics.html")});
+
+    QSignalSpy finished(help(), &HelpWindow::searchFinished);
+    QTest::keyClicks(help()->searchField(), word.toLower());
+    QTest::keyClick(help()->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, kSlowMs));
+    EXPECT_EQ(finished.front().front().toInt(), 1);
+    ASSERT_EQ(help()->searchResults().size(), 1);
+    EXPECT_EQ(help::pageOf(help()->searchResults().front()),
+              QStringLiteral("plan-and-statistics.html"));
+}
+
+TEST_F(Help, LinksTheIndexBackAndForward)
+{
+    trigger("mnuHelpContents");
+    HelpWindow* window = help();
+    ASSERT_TRUE(window);
+    QTextBrowser* browser = window->browser();
+
+    // A click on a link of the contents page opens the page it names.
+    QTextCursor link;
+    for (QTextBlock block = browser->document()->begin(); block.isValid() && link.isNull();
+         block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref() == QLatin1String("running-scripts.html")) {
+                link = QTextCursor(browser->document());
+                link.setPosition(it.fragment().position() + 1);
+                break;
+            }
+    ASSERT_FALSE(link.isNull()) << "the contents page links to Running scripts";
+    browser->setTextCursor(link);
+    browser->ensureCursorVisible();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(link).center());
+    ASSERT_TRUE(
+        waitUntil([&] { return window->currentPage() == QLatin1String("running-scripts.html"); }));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("Running scripts")));
+
+    window->findChild<QAction*>(QStringLiteral("helpBack"))->trigger();
+    EXPECT_EQ(window->currentPage(), QStringLiteral("index.html"));
+    window->findChild<QAction*>(QStringLiteral("helpForward"))->trigger();
+    EXPECT_EQ(window->currentPage(), QStringLiteral("running-scripts.html"));
+
+    // One click on a title of the contents reads its page.
+    QHelpContentWidget* contents = window->engine()->contentWidget();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window->engine()->contentModel()->rowCount() > 0 &&
+                   contents->isExpanded(contents->model()->index(0, 0));
+        },
+        kSlowMs));
+    const QModelIndexList titled = contents->model()->match(
+        contents->model()->index(0, 0, contents->model()->index(0, 0)), Qt::DisplayRole,
+        QStringLiteral("Troubleshooting"), 1, Qt::MatchExactly);
+    ASSERT_EQ(titled.size(), 1);
+    contents->scrollTo(titled.front());
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {},
+                      contents->visualRect(titled.front()).center());
+    EXPECT_EQ(window->currentPage(), QStringLiteral("troubleshooting.html"));
+    // The contents follow the page, however it was reached.
+    window->findChild<QAction*>(QStringLiteral("helpBack"))->trigger();
+    EXPECT_EQ(contents->currentIndex().data().toString(), QStringLiteral("Running scripts"));
+    window->showPage(QStringLiteral("menus-and-keys.html"));
+    EXPECT_EQ(contents->currentIndex().data().toString(), QStringLiteral("Menus and keys"));
+
+    // The index: typing finds the keyword, Enter opens its page.
+    ASSERT_TRUE(waitUntil([&] { return window->engine()->indexModel()->rowCount() > 0; }, kSlowMs));
+    QTest::keyClicks(window->indexFilter(), QStringLiteral("record limit"));
+    QTest::keyClick(window->indexFilter(), Qt::Key_Return);
+    EXPECT_EQ(window->currentPage(), QStringLiteral("running-scripts.html#record-limit"));
+}
+
+TEST_F(Help, F1OpensThePageOfTheWindowOrControlThatHasTheFocus)
+{
+    frmQuery* query = main_->New_Query();
+    ASSERT_TRUE(query);
+    std::unique_ptr<frmTrace> trace(modFunctions::Load_Trace_Window());
+    struct Case {
+        const char* where;
+        std::function<QWidget*()> focus;
+        const char* page;
+    };
+    const std::vector<Case> cases{
+        {"the script", [&] { return query->txtSQL(); }, "query-windows.html"},
+        {"the record limit", [&] { return query->txtMaxRecords(); },
+         "running-scripts.html#record-limit"},
+        {"the result grid", [&] { return query->grdResults(); }, "results.html"},
+        {"the messages",
+         [&] {
+             query->selectTab(QStringLiteral("messages"));
+             return query->txtMessage();
+         },
+         "running-scripts.html#messages"},
+        {"the statistics",
+         [&] {
+             query->selectTab(QStringLiteral("statistics"));
+             return query->lvwStats();
+         },
+         "plan-and-statistics.html#statistics"},
+        {"the schema tree", [&] { return main_->trvObjects(); }, "schema-browser.html"},
+        {"the left pane's tab bar on Dictionary",
+         [&] {
+             main_->tabLeft()->setCurrentIndex(1);
+             return main_->tabLeft()->tabBar();
+         },
+         "dictionary.html"},
+        {"the favourites tree",
+         [&] {
+             main_->tabLeft()->setCurrentIndex(2);
+             return main_->trvQueries();
+         },
+         "favourites.html"},
+        {"the trace log, shown with Ctrl+Shift+F8",
+         [&] {
+             QTest::keyClick(query->txtSQL(), Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+             EXPECT_TRUE(trace->isVisible());
+             trace->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(trace.get()));
+             return trace->findChild<QWidget*>(QStringLiteral("txtSQL"));
+         },
+         "error-report.html#trace-log"},
+        {"the query windows' area with no window",
+         [&] {
+             main_->mdiArea()->closeAllSubWindows();
+             return main_->mdiArea();
+         },
+         "index.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        pressF1In(c.focus());
+        ASSERT_TRUE(help());
+        EXPECT_TRUE(help()->isVisible());
+        EXPECT_EQ(help()->currentPage(), QString::fromLatin1(c.page));
+    }
+    // F1 in the help window itself tells how to use it.
+    QTest::keyClick(help()->browser(), Qt::Key_F1);
+    EXPECT_EQ(help()->currentPage(), QStringLiteral("index.html#using-help"));
+}
+
+// A modal dialog blocks every other window. F1 in it shows its page in the help window, and the
+// help window takes keys while the dialog waits.
+TEST_F(Help, F1InAModalDialogShowsItsPageAndTheHelpStaysUsable)
+{
+    trigger("mnuHelpContents");
+    ASSERT_TRUE(help());
+    QLineEdit* filter = help()->indexFilter();
+
+    QTemporaryDir scripts;
+    frmQuery* query = main_->New_Query();
+    query->setFileName(scripts.filePath(QStringLiteral("report.sql")));
+    struct Case {
+        const char* dialog;
+        std::function<void()> open;
+        const char* page;
+    };
+    const std::vector<Case> cases{
+        {"frmOptions", [&] { trigger("mnuViewOptions"); }, "options.html"},
+        {"frmLogin", [&] { trigger("mnuFileConnect"); }, "logging-in.html"},
+        {"frmFavorites", [&] { trigger("mnuFileAddFav"); }, "favourites.html#adding"},
+        {"frmSavePrompt",
+         [&] {
+             query->setUnSavedChanges(true);
+             trigger("mnuFileClose");
+         },
+         "query-windows.html#closing"},
+        {"frmError",
+         [] {
+             modFunctions::Show_Error_Report(QStringLiteral("5"), QStringLiteral("..x"),
+                                             QStringLiteral("Invalid procedure call"));
+         },
+         "error-report.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        activateMain();
+        bool answered = false;
+        QString blockedText, pageShown, usableText;
+        bool helpVisible = false;
+        whenModal(QString::fromLatin1(c.dialog), [&](QWidget* dialog) {
+            answered = true;
+            filter->clear();
+            filter->setFocus();
+            QTest::keyClick(help()->windowHandle(), Qt::Key_A);
+            blockedText = filter->text();
+
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : dialog, Qt::Key_F1);
+            pageShown = help()->currentPage();
+            helpVisible = help()->isVisible();
+            filter->setFocus();
+            QTest::keyClick(help()->windowHandle(), Qt::Key_B);
+            usableText = filter->text();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        c.open();
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        EXPECT_EQ(blockedText, QString()) << "the dialog blocks the help window until F1";
+        EXPECT_EQ(pageShown, QString::fromLatin1(c.page));
+        EXPECT_TRUE(helpVisible);
+        EXPECT_EQ(usableText, QStringLiteral("b")) << "keys reach the help beside the dialog";
+    }
+    EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
+}
+
+TEST_F(Help, AMissingOrBrokenHelpFileIsNamedEveryTime)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        const char* fileNamed;
+    };
+    const auto overwrite = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+    };
+    const std::vector<Case> cases{
+        {"no help folder",
+         [&] { QDir(appFolder_.filePath(QStringLiteral("Help"))).removeRecursively(); }, "TSN.qhc"},
+        {"no help file", [&] { QFile::remove(helpFile("TSN.qch")); }, "TSN.qch"},
+        {"a damaged help file", [&] { overwrite(helpFile("TSN.qch")); }, "TSN.qch"},
+        {"a damaged collection", [&] { overwrite(helpFile("TSN.qhc")); }, "TSN.qhc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from the files the build made.
+        QDir().mkpath(appFolder_.filePath(QStringLiteral("Help")));
+        for (const char* name : {"TSN.qhc", "TSN.qch"}) {
+            QFile::remove(helpFile(name));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TSN_BIN_DIR "/Help/") + QLatin1String(name),
+                                    helpFile(name)));
+        }
+        c.breakIt();
+        platform_->messages.clear();
+
+        trigger("mnuHelpContents");
+        trigger("mnuHelpSearch");
+        pressF1In(main_->trvObjects());
+
+        EXPECT_FALSE(help()) << "no help window without a manual";
+        ASSERT_EQ(platform_->messages.size(), 3u) << "one message per command, never silence";
+        const QString named = QDir::toNativeSeparators(helpFile(c.fileNamed));
+        for (const MessageRequest& message : platform_->messages) {
+            EXPECT_TRUE(message.text.contains(named)) << message.text.toStdString();
+            EXPECT_EQ(message.icon, MsgIcon::Exclamation);
+        }
+    }
+}
+
+TEST(HelpPlacement, BesideAModalDialogOnTheSideWithMoreRoom)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect dialog(730, 400, 460, 180);
+    struct Case {
+        const char* name;
+        QRect help, dialog, expected;
+    };
+    const std::vector<Case> cases{
+        {"clear of the dialog, it stays", QRect(1300, 0, 600, 700), dialog,
+         QRect(1300, 0, 600, 700)},
+        {"over a centred dialog, to its left, as wide as the room", QRect(400, 100, 960, 700),
+         dialog, QRect(0, 100, 722, 700)},
+        {"narrow enough, it keeps its width", QRect(700, 100, 600, 700), dialog,
+         QRect(122, 100, 600, 700)},
+        {"a dialog at the left, to its right", QRect(100, 100, 900, 700), QRect(50, 400, 460, 180),
+         QRect(518, 100, 900, 700)},
+        {"above the screen's top, moved down", QRect(400, -40, 700, 700), dialog,
+         QRect(22, 0, 700, 700)},
+        {"taller than the screen, cut to it", QRect(400, 0, 700, 1400), dialog,
+         QRect(22, 0, 700, 1080)},
+        {"no room on either side, it stays", QRect(400, 100, 960, 700), QRect(500, 400, 920, 180),
+         QRect(400, 100, 960, 700)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(help::besideDialog(c.help, c.dialog, screen), c.expected) << c.name;
+}
+
+// The page of menus and keys lists every command of the menus and the toolbar with its keys, so
+// a command added without its line in the manual fails here.
+TEST(HelpManual, MenusAndKeysNamesEveryCommandAndItsShortcut)
+{
+    QFile file(QStringLiteral(TSN_HELP_MANUAL "/menus-and-keys.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = pageText(QString::fromUtf8(file.readAll()));
+    for (const MenuEntry& entry : menuBarEntries()) {
+        if (!entry.name)
+            continue;
+        const QString caption = QString::fromUtf8(entry.caption).remove(QLatin1Char('&'));
+        EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+        if (*entry.shortcut) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(entry.shortcut)))
+                << caption.toStdString() << " " << entry.shortcut;
+        }
+    }
+    for (const ToolbarEntry& entry : toolbarEntries())
+        EXPECT_TRUE(text.contains(QString::fromUtf8(entry.tooltip))) << entry.tooltip;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(kBlankQueryWindowCaption)));
+}
+
+} // namespace

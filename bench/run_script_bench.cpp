@@ -11,6 +11,7 @@
 //
 // Usage: run_script_bench [rows] [repeats]. Needs the sqlite3 shell on the PATH; build Release.
 #include "dbaccess/gateway.h"
+#include "process_memory.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
 #include "shell/options.h"
@@ -41,26 +42,6 @@ double seconds(const std::function<void()>& body)
     const auto start = Clock::now();
     body();
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A line of /proc/self/status in kB: VmRSS now, VmHWM the peak since the last reset.
-long statusKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Sets VmHWM back to the present RSS, so the next peak is the next operation's.
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 void printRatio(const char* what, double ours, double reference, double target)

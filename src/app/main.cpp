@@ -9,8 +9,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -20,22 +18,17 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Qt reads a copy of the arguments; the originals lose the password at once, so the process
-    // list shows no password for longer than it takes to start.
-    std::vector<std::string> copies(argv, argv + argc);
-    std::vector<char*> qtArgv;
-    for (std::string& copy : copies)
-        qtArgv.push_back(copy.data());
-    qtArgv.push_back(nullptr);
-    int qtArgc = argc;
-    tsn::scrubPasswordFromArguments(argc, argv);
+    // The password leaves the arguments before anything else reads them: the process list shows
+    // a fixed mask, Qt gets masked copies, and the login keeps the password sealed.
+    tsn::LoginArguments arguments(argc, argv);
+    tsn::setProcessTitle(argc, argv, arguments.processTitle());
 
-    QApplication app(qtArgc, qtArgv.data());
+    QApplication app(arguments.qtArgc(), arguments.qtArgv());
     QApplication::setApplicationName(tsn::application::title());
     QApplication::setApplicationVersion(tsn::application::version());
     QApplication::setWindowIcon(tsn::artwork::applicationIcon());
     QApplication::setDesktopFileName(tsn::application::desktopId());
-    tsn::setCommandLine(tsn::joinArguments(qtArgc, qtArgv.data()));
+    arguments.storeCommandLine();
 
     auto* splash = new frmSplash([] {
         auto* main = new MDIMain;

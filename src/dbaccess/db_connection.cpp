@@ -2,6 +2,7 @@
 
 #include "dbaccess/app_error.h"
 #include "dbaccess/backends.h"
+#include "dbaccess/secret_text.h"
 
 namespace tsn {
 
@@ -27,6 +28,15 @@ void DbConnection::open()
         throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
                        QStringLiteral("Operation is not allowed when the object is open."));
     backend_.reset();
+    // The password serves this one open: the gateway keeps it sealed for the next.
+    struct Forget {
+        DbConnection& c;
+        ~Forget()
+        {
+            wipe(c.connectionString_);
+            wipe(c.login_.password);
+        }
+    } forget{*this};
     backend_ = openBackend(login_);
 }
 

@@ -9,7 +9,8 @@
 // The application's connection object: it exists from the first Open_Connection to the next
 // Close_Connection, open or not. Opening hands the three login values to the backend separately;
 // the connection string is kept beside them exactly as built, for what it documents, and is never
-// parsed, so no character in a value can change what the others mean.
+// parsed, so no character in a value can change what the others mean. Both are wiped when the
+// open has been tried: the next open is given them again.
 namespace tsn {
 
 enum class ConnectionState { Closed = 0, Open = 1 };

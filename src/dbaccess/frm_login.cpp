@@ -1,5 +1,6 @@
 #include "dbaccess/frm_login.h"
 
+#include "dbaccess/secret_text.h"
 #include "platform/application.h"
 #include "shell/mod_functions.h"
 
@@ -60,6 +61,26 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     adjustSize();
     setMinimumWidth(360);
     modFunctions::Centre_Form(this);
+}
+
+frmLogin::~frmLogin()
+{
+    forgetPassword();
+}
+
+void frmLogin::setPassword(const QString& password)
+{
+    forgetPassword();
+    // A copy of the box's own: the caller wipes the one it gave.
+    txtPassword_->setText(QString(password.constData(), password.size()));
+}
+
+void frmLogin::forgetPassword()
+{
+    // text() shares the box's own memory, so the wipe reaches the box itself.
+    QString text = txtPassword_->text();
+    tsn::wipe(text);
+    txtPassword_->clear();
 }
 
 QLineEdit* frmLogin::addField(const char* name, const QString& label, QLabel*& labelOut)

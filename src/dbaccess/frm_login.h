@@ -12,6 +12,8 @@ class frmLogin : public QDialog {
     Q_OBJECT
 public:
     explicit frmLogin(QWidget* parent = nullptr);
+    // The password typed or given goes with the dialog, wiped.
+    ~frmLogin() override;
 
     bool Cancelled() const { return cancelled_; }
     void setCancelled(bool value) { cancelled_ = value; }
@@ -19,6 +21,11 @@ public:
     QLineEdit* txtUserId() const { return txtUserId_; }
     QLineEdit* txtPassword() const { return txtPassword_; }
     QLineEdit* txtServiceName() const { return txtServiceName_; }
+
+    // The password box's text is wiped where it lies before it is replaced or emptied, so that
+    // no copy of the old one is left behind in freed memory. The box takes a copy of its own.
+    void setPassword(const QString& password);
+    void forgetPassword();
 
     void accept() override;
     void reject() override;

@@ -1,6 +1,7 @@
 #include "dbaccess/gateway.h"
 
 #include "dbaccess/app_error.h"
+#include "dbaccess/secret_text.h"
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "shell/mod_functions.h"
@@ -12,10 +13,13 @@
 namespace modDatabase {
 namespace {
 
+// The stored connection string is kept as its three values, the password sealed: the string
+// itself, password and all, exists only while a connection is being opened.
 struct GatewayState {
     std::shared_ptr<tsn::DbConnection> connection;
-    QString connectionString;
-    tsn::LoginValues login;
+    QString service;
+    QString user;
+    tsn::SealedText password;
     // The lease is given up on the batch's thread.
     std::mutex leaseMutex;
     const Lease* lease = nullptr;
@@ -44,7 +48,9 @@ void showConnectionProblem(const tsn::AppError& error)
                                   "SQLNet/Net8 service name and login credentials.");
     request.icon = tsn::MsgIcon::Exclamation;
     request.buttons = tsn::MsgButtons::Ok;
-    request.details = withoutPassword(error.description(), gateway().login.password);
+    QString password = gateway().password.reveal();
+    request.details = withoutPassword(error.description(), password);
+    tsn::wipe(password);
     tsn::Platform::current().messages().show(QApplication::activeWindow(), request);
 }
 
@@ -53,15 +59,28 @@ void showConnectionProblem(const tsn::AppError& error)
 QString Build_Connection_String(const QString& service, const QString& user,
                                 const QString& password)
 {
-    return QStringLiteral("Provider=MSDAORA.1;Data Source=") + service +
-           QStringLiteral(";Password=") + password + QStringLiteral(";User ID=") + user;
+    // One allocation, filled in place: intermediate strings would leave copies of the password
+    // behind in freed memory.
+    const QLatin1String parts[] = {QLatin1String("Provider=MSDAORA.1;Data Source="),
+                                   QLatin1String(";Password="), QLatin1String(";User ID=")};
+    QString text;
+    text.reserve(parts[0].size() + service.size() + parts[1].size() + password.size() +
+                 parts[2].size() + user.size());
+    text += parts[0];
+    text += service;
+    text += parts[1];
+    text += password;
+    text += parts[2];
+    text += user;
+    return text;
 }
 
 void Set_Connection_String(const QString& service, const QString& user, const QString& password)
 {
     GatewayState& g = gateway();
-    g.connectionString = Build_Connection_String(service, user, password);
-    g.login = tsn::LoginValues{service, user, password};
+    g.service = service;
+    g.user = user;
+    g.password.seal(password);
 }
 
 bool Open_Connection()
@@ -72,7 +91,9 @@ bool Open_Connection()
             g.connection = std::make_shared<tsn::DbConnection>();
         if (g.connection->state() == tsn::ConnectionState::Open)
             return true;
-        g.connection->setConnectionString(g.connectionString, g.login);
+        // The connection forgets both once it has opened, or failed to (wiping these copies).
+        g.connection->setConnectionString(storedConnectionString(),
+                                          tsn::LoginValues{g.service, g.user, g.password.reveal()});
         g.connection->open();
         return true;
     } catch (...) {
@@ -168,7 +189,11 @@ bool isOpen()
 
 QString storedConnectionString()
 {
-    return gateway().connectionString;
+    const GatewayState& g = gateway();
+    QString password = g.password.reveal();
+    QString text = Build_Connection_String(g.service, g.user, password);
+    tsn::wipe(password);
+    return text;
 }
 
 } // namespace modDatabase

@@ -4,6 +4,7 @@
 #include "dbaccess/odbc_api.h"
 #include "dbaccess/odbc_connection_string.h"
 #include "dbaccess/odbc_fetch.h"
+#include "dbaccess/secret_text.h"
 
 #include <langinfo.h>
 
@@ -27,9 +28,9 @@ bool localeIsUtf8()
 
 class OdbcConnection final : public BackendConnection {
 public:
-    OdbcConnection(Handle environment, Handle connection, QString password)
+    OdbcConnection(Handle environment, Handle connection, const QString& password)
         : environment_(std::move(environment)), connection_(std::move(connection)),
-          password_(std::move(password))
+          password_(password)
     {
         SQLWCHAR name[256] = {};
         SQLSMALLINT length = 0;
@@ -175,14 +176,17 @@ private:
         std::vector<odbc::DiagRecord> records = odbc::diagnostics(statement, narrowUtf8_);
         if (records.empty())
             records = odbc::diagnostics(connection_, narrowUtf8_);
-        throw odbc::makeError(records, odbc::Phase::Statement, connectionDead(), password_,
-                              QStringLiteral("The ODBC driver reported a failure without a "
-                                             "message."));
+        QString password = password_.reveal();
+        AppError error = odbc::makeError(
+            records, odbc::Phase::Statement, connectionDead(), password,
+            QStringLiteral("The ODBC driver reported a failure without a message."));
+        wipe(password);
+        throw error;
     }
 
     Handle environment_;
     Handle connection_;
-    QString password_; // only to keep it out of every message
+    SealedText password_; // only to keep it out of every message
     QString dbmsName_;
     const Dialect* dialect_ = nullptr;
     odbc::FetchSettings settings_;
@@ -203,13 +207,15 @@ std::unique_ptr<BackendConnection> openOdbc(const LoginValues& login)
         sources = odbc::dataSources(environment);
         drivers = odbc::installedDrivers(environment);
     }
-    const QString text = odbc::connectionString(login, sources, drivers);
+    QString text = odbc::connectionString(login, sources, drivers);
 
     Handle connection(SQL_HANDLE_DBC, environment.get());
     SQLSetConnectAttrW(connection.get(), SQL_ATTR_LOGIN_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kLoginTimeoutSeconds)), 0);
     const SQLRETURN rc = SQLDriverConnectW(connection.get(), nullptr, odbc::wide(text), SQL_NTS,
                                            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    // It holds the password; the driver has taken what it needs.
+    wipe(text);
     if (!SQL_SUCCEEDED(rc))
         throw odbc::makeError(odbc::diagnostics(connection), odbc::Phase::Connect, false,
                               login.password,

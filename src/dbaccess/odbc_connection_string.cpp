@@ -31,8 +31,24 @@ void addCredentials(QString& text, const LoginValues& login)
 {
     if (!login.user.isEmpty())
         text += QStringLiteral(";UID=") + quotedValue(login.user);
-    if (!login.password.isEmpty())
-        text += QStringLiteral(";PWD=") + quotedValue(login.password);
+    if (login.password.isEmpty())
+        return;
+    // Written into room made first: a temporary or a reallocation would leave copies of the
+    // password behind in freed memory.
+    const QString& password = login.password;
+    text.reserve(text.size() + 5 + 2 * password.size() + 2);
+    text += QLatin1String(";PWD=");
+    if (!needsBraces(password)) {
+        text += password;
+        return;
+    }
+    text += QLatin1Char('{');
+    for (const QChar c : password) {
+        text += c;
+        if (c == QLatin1Char('}'))
+            text += c;
+    }
+    text += QLatin1Char('}');
 }
 
 } // namespace

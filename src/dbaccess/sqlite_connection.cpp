@@ -166,8 +166,20 @@ private:
 
     [[noreturn]] void fail(int rc) const
     {
-        throw AppError(isRejection(rc) ? kErrRejected : kErrDataAccess, kSource,
-                       QString::fromUtf8(sqlite3_errmsg(db_)));
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
+        // SQLite's own words say what failed, not why, where the cause lies outside the program.
+        if (rc == SQLITE_READONLY_DBMOVED)
+            throw AppError(kErrDataAccess, kSource,
+                           QStringLiteral("The database file has been moved or deleted since the "
+                                          "login, so nothing can be written to it (%1). Log in "
+                                          "again to the file where it is now.")
+                               .arg(reason));
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            throw AppError(kErrDataAccess, kSource,
+                           QStringLiteral("Another program holds a lock on the database file "
+                                          "(%1). Run the statement again when it has finished.")
+                               .arg(reason));
+        throw AppError(isRejection(rc) ? kErrRejected : kErrDataAccess, kSource, reason);
     }
 
     // The next statement from tail on, moving tail past it; empty when only blanks and comments

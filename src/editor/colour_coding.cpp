@@ -206,11 +206,11 @@ bool isBlankScript(QStringView text)
 }
 
 ScriptRebuild rebuildScript(const QString& text, int selStart, bool& pendingLineBreak,
-                            bool colourCode, ScriptDialect dialect)
+                            bool colourCode, ScriptDialect dialect, bool fillBlank)
 {
     ScriptRebuild result;
     result.text = text;
-    if (isBlankScript(text)) {
+    if (fillBlank && isBlankScript(text)) {
         // Assigning the text is itself a change: its nested rebuild consumes the line break, and
         // the caret of a freshly assigned text is at its start.
         result.text = QStringLiteral("\r\n").repeated(kEmptyScriptLines);

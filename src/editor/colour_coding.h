@@ -87,9 +87,12 @@ struct ScriptRebuild {
 // The editor's rebuild after a change of its text: an all-space text becomes the empty lines and
 // the caret goes to its start; the pending line break turns the marker just before the caret into
 // a line break and moves the caret behind it; the line break is consumed. A pending line break
-// whose caret does not follow a marker has nothing to break and is dropped.
+// whose caret does not follow a marker has nothing to break and is dropped. Without fillBlank
+// (a text the program assigned, or a rebuild of the text as it stands) a blank text stays as it
+// is.
 ScriptRebuild rebuildScript(const QString& text, int selStart, bool& pendingLineBreak,
-                            bool colourCode, ScriptDialect dialect = ScriptDialect::Oracle);
+                            bool colourCode, ScriptDialect dialect = ScriptDialect::Oracle,
+                            bool fillBlank = true);
 
 // True when the script is empty or spaces only (what the rebuild fills with empty lines).
 bool isBlankScript(QStringView text);

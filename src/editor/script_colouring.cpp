@@ -86,7 +86,7 @@ ScriptColouring::Changes ScriptColouring::setText(QStringView text, int caretPos
     length_ = length;
     cacheLine_ = 0;
     cacheStart_ = 0;
-    return finish(0, count, caretPosition);
+    return finish(0, count, caretPosition, false);
 }
 
 ScriptColouring::Changes ScriptColouring::edit(int position, int removed, QStringView added)
@@ -113,12 +113,13 @@ ScriptColouring::Changes ScriptColouring::edit(int position, int removed, QStrin
     // Nothing before the first edited line moved.
     cacheLine_ = from.line;
     cacheStart_ = fromStart;
-    return finish(from.line, count, caretPosition < 0 ? position + addedLength : caretPosition);
+    return finish(from.line, count, caretPosition < 0 ? position + addedLength : caretPosition,
+                  true);
 }
 
 ScriptColouring::Changes ScriptColouring::rebuild(int caretPosition)
 {
-    return finish(0, 0, caretPosition);
+    return finish(0, 0, caretPosition, false);
 }
 
 void ScriptColouring::replaceLines(int first, int count, std::vector<QString>&& texts)
@@ -141,7 +142,8 @@ void ScriptColouring::replaceLines(int first, int count, std::vector<QString>&& 
     }
 }
 
-ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int caretPosition)
+ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int caretPosition,
+                                                 bool fillBlank)
 {
     if (allDirty_) {
         firstLine = 0;
@@ -169,7 +171,7 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
     pendingLineBreak_ = false;
 
     int removed = count;
-    if (lineCount() == 1 && isBlankScript(lines_.front()->text)) {
+    if (fillBlank && lineCount() == 1 && isBlankScript(lines_.front()->text)) {
         std::vector<QString> empty(size_t(kEmptyScriptLines + 1));
         replaceLines(0, 1, std::move(empty));
         length_ = kEmptyScriptLines;

@@ -65,7 +65,10 @@ public:
     void setDialect(ScriptDialect dialect);
     ScriptDialect dialect() const { return dialect_; }
 
-    // The program assigned the whole text (any line break form); the rebuild follows.
+    // The program assigned the whole text (any line break form); the rebuild follows. An edit
+    // that leaves the script blank fills it with kEmptyScriptLines empty lines; a text that the
+    // program assigns or rebuilds as it stands is never filled, so that an empty script (a new
+    // window's, an empty file's) stays empty and no line the user did not write reaches a file.
     Changes setText(QStringView text, int caretPosition = 0);
     // The editor replaced `removed` characters at `position` of the last rebuilt text by `added`
     // (CR LF, CR, LF or U+2029 break lines); the caret is behind the added text unless given.
@@ -91,7 +94,7 @@ private:
         int column = 0;
     };
     LineColumn locate(int position) const;
-    Changes finish(int firstLine, int lineCount, int caretPosition);
+    Changes finish(int firstLine, int lineCount, int caretPosition, bool fillBlank);
     void replaceLines(int first, int count, std::vector<QString>&& texts);
 
     std::vector<std::unique_ptr<ScriptLine>> lines_;

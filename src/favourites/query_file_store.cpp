@@ -2,12 +2,14 @@
 
 #include "dbaccess/app_error.h"
 #include "platform/application.h"
+#include "shell/file_replace.h"
 #include "shell/text_decoding.h"
 
 #include <QByteArrayView>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace tsn {
 namespace {
@@ -96,37 +98,73 @@ QString favouritesFile()
     return application::settingsFolder() + QStringLiteral("/Queries/Queries.dat");
 }
 
+namespace {
+
+// A name and a path fit many times over; a longer line is a bad line and is skipped.
+constexpr qsizetype kMaxLineLength = 64 * 1024;
+constexpr qint64 kChunkBytes = 64 * 1024;
+
+// A line without "|" would once have emptied the whole list; it only costs itself now.
+void addFavourite(ColQueryFiles& favourites, QByteArrayView line)
+{
+    const QString text = decodeUtf8OrWindows1252(line);
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    if (bar >= 0)
+        favourites.Add(text.first(bar), text.sliced(bar + 1));
+}
+
+} // namespace
+
 ColQueryFiles Load_Favourites(const QString& path)
 {
     ColQueryFiles favourites;
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return favourites;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ColQueryFiles();
 
-    QByteArrayView rest(bytes);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
-    // CR LF ends a line, and so do a lone CR and a lone LF; a last line may lack its line end.
-    while (!rest.isEmpty()) {
-        qsizetype end = 0;
-        while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n')
-            ++end;
-        const QByteArrayView line = rest.first(end);
-        qsizetype next = end;
-        if (next < rest.size())
-            next += rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n' ? 2 : 1;
-        rest = rest.sliced(next);
-
-        // A line without "|" would once have emptied the whole list; it only costs itself now.
-        const QString text = decodeUtf8OrWindows1252(line);
-        const qsizetype bar = text.indexOf(QLatin1Char('|'));
-        if (bar < 0)
-            continue;
-        favourites.Add(text.first(bar), text.sliced(bar + 1));
+    // A chunk at a time, so that the file is never held whole whatever it holds. CR LF ends a
+    // line, and so do a lone CR and a lone LF; a last line may lack its line end.
+    QByteArray line;
+    bool overlong = false;
+    bool afterCr = false;
+    bool first = true;
+    const auto endLine = [&] {
+        if (!overlong)
+            addFavourite(favourites, line);
+        line.clear();
+        overlong = false;
+    };
+    while (true) {
+        const QByteArray chunk = file.read(kChunkBytes);
+        if (file.error() != QFileDevice::NoError)
+            return ColQueryFiles();
+        if (chunk.isEmpty())
+            break;
+        QByteArrayView rest(chunk);
+        if (std::exchange(first, false) && rest.startsWith("\xEF\xBB\xBF"))
+            rest = rest.sliced(3);
+        while (!rest.isEmpty()) {
+            if (afterCr && rest.front() == '\n')
+                rest = rest.sliced(1);
+            afterCr = false;
+            const auto breakAt = std::find_if(rest.begin(), rest.end(),
+                                              [](char c) { return c == '\r' || c == '\n'; });
+            const qsizetype length = breakAt - rest.begin();
+            if (!overlong && line.size() + length > kMaxLineLength) {
+                overlong = true;
+                line.clear();
+            }
+            if (!overlong)
+                line.append(rest.first(length));
+            if (breakAt == rest.end())
+                break;
+            afterCr = *breakAt == '\r';
+            rest = rest.sliced(length + 1);
+            endLine();
+        }
     }
+    if (!line.isEmpty())
+        endLine();
     return favourites;
 }
 
@@ -136,8 +174,10 @@ FavouritesAppend::FavouritesAppend(const QString& path) : file_(path)
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         fail(kErrPathNotFound, QStringLiteral("Path not found"));
     // Appended to and never rewritten, so QSaveFile's write-then-replace has nothing to protect:
-    // a failed append leaves every earlier line as it was.
-    if (QFileInfo(path).isDir() || !file_.open(QIODevice::WriteOnly | QIODevice::Append))
+    // a failed append leaves every earlier line as it was. Unbuffered, so that a failed write
+    // shows at once and nothing is left in a buffer to reach the file later.
+    if (QFileInfo(path).isDir() ||
+        !file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         fail(kErrFileAccess, QStringLiteral("Path/File access error: ") + file_.errorString());
     if (file_.size() > 0) {
         QFile reader(path);
@@ -154,8 +194,13 @@ void FavouritesAppend::Write_Favourite(const QString& QueryName, const QString& 
     if (needsLineEnd_)
         line += "\r\n";
     line += QueryName.toUtf8() + '|' + FileName.toUtf8() + "\r\n";
-    if (file_.write(line) != line.size() || !file_.flush())
-        fail(kErrDeviceIo, QStringLiteral("Device I/O error: ") + file_.errorString());
+    const qint64 before = file_.size();
+    const QString reason = writeAllAndSync(file_, line);
+    if (!reason.isEmpty()) {
+        // Part of a line would read back as a favourite with a path cut short.
+        file_.resize(before);
+        fail(kErrDeviceIo, QStringLiteral("Device I/O error: ") + reason);
+    }
     needsLineEnd_ = false;
 }
 

@@ -111,8 +111,10 @@ void StatementSteps::Run_SELECT_Query(const QString& statement)
                     showRows(std::move(rs));
                 else if (*settings_.mode == OutputMode::Text)
                     Load_RecordSet_Into_Text(*rs);
-                else
-                    Load_RecordSet_Into_File(*rs);
+                else if (!Load_RecordSet_Into_File(*rs))
+                    // Ends as a failure to present the rows does, with the file's own warning:
+                    // no statistics and no "Query Complete." claim a file that was not written.
+                    return;
             }
             statistic(Statistic::DisplayResultsTime, elapsed());
         }
@@ -179,7 +181,7 @@ void StatementSteps::Load_RecordSet_Into_Text(Recordset& rs)
     }
 }
 
-void StatementSteps::Load_RecordSet_Into_File(Recordset& rs)
+bool StatementSteps::Load_RecordSet_Into_File(Recordset& rs)
 {
     long rows = 0;
     try {
@@ -189,14 +191,19 @@ void StatementSteps::Load_RecordSet_Into_File(Recordset& rs)
         AppError error = currentError();
         error.addSource("frmQuery.Load_RecordSet_Into_File");
         channel_.post([error](BatchView& view) { view.showErrorReport(error); });
-        return;
+        return true;
     }
-    channel_.postAndWait(
-        [text = resultText_.Text()](BatchView& view) { view.Save_Results_File(text); });
+    auto saved = std::make_shared<ResultsFile>(ResultsFile::Cancelled);
+    channel_.postAndWait([saved, text = resultText_.Text()](BatchView& view) {
+        *saved = view.Save_Results_File(text);
+    });
+    if (*saved == ResultsFile::Failed)
+        return false;
     statistic(Statistic::TotalRecords, QString::number(rows));
     channel_.post([text = QString::number(rows) + QStringLiteral(" rows")](BatchView& view) {
         view.setRecordCountText(text);
     });
+    return true;
 }
 
 void StatementSteps::GetPlan(const QString& statement)

@@ -51,7 +51,9 @@ private:
     void GetPlan(const QString& statement);
     void showRows(std::unique_ptr<Recordset> rs);
     void Load_RecordSet_Into_Text(Recordset& rs);
-    void Load_RecordSet_Into_File(Recordset& rs);
+    // False when the file could not be written (the user has been told); a cancelled dialog and a
+    // failure while the text is built (reported) give true, as the run goes on after them.
+    bool Load_RecordSet_Into_File(Recordset& rs);
     // "0.25 seconds": the time since timerStart_.
     QString elapsed() const;
     void progress(const QString& text);

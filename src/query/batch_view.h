@@ -15,6 +15,9 @@ class Recordset;
 // The figures of the statistics list, in its order.
 enum class Statistic { TotalRecords, Cost, Cardinality, RetrievalTime, DisplayResultsTime };
 
+// What became of a result file.
+enum class ResultsFile { Written, Cancelled, Failed };
+
 class BatchView {
 public:
     virtual ~BatchView() = default;
@@ -39,8 +42,8 @@ public:
     // Text mode: the pane's whole text.
     virtual void showResultText(const QString& text) = 0;
     // File mode: asks where to save and writes the text there; a cancelled question writes
-    // nothing and says nothing.
-    virtual void Save_Results_File(const QString& text) = 0;
+    // nothing and says nothing, a file that cannot be written is named in a warning (Failed).
+    virtual ResultsFile Save_Results_File(const QString& text) = 0;
     // The plan's lines into the plan grid, or "Not available." over what it holds.
     virtual void showPlanLines(Recordset& lines) = 0;
     virtual void showPlanNotAvailable() = 0;

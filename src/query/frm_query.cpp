@@ -35,6 +35,7 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace ql = tsn::querylayout;
 
@@ -359,7 +360,10 @@ void frmQuery::applyOptions()
         }
         TabStrip1_Click();
     });
-    step([&] { setScriptText(options.QueryTemplate + QStringLiteral("\r\n")); });
+    // The template is kept as the script it gives, without the line break that ends a script's
+    // file: an empty template gives an empty script with the caret on line 1, and a template that
+    // should leave the caret on a line of its own ends with a line break.
+    step([&] { setScriptText(options.QueryTemplate); });
     step([&] {
         txtSQL_->setFocus(Qt::OtherFocusReason);
         txtSQL_->selectAll();
@@ -772,16 +776,11 @@ void frmQuery::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
-void frmQuery::closeEvent(QCloseEvent* event)
+frmQuery::CloseAnswer frmQuery::Query_Unload(CloseReason reason)
 {
-    const CloseReason reason = closeReason_;
-    closeReason_ = CloseReason::OwnCloseBox;
-    if (host_.NoToAll() || !unSavedChanges_) {
-        event->accept();
-        Stop_Queries();
-        Form_Unload();
-        return;
-    }
+    discardOnClose_ = false;
+    if (host_.NoToAll() || !unSavedChanges_)
+        return CloseAnswer::Close;
     const QString name = fileName_.isEmpty() ? windowTitle() : fileName_;
     int answer = frmSavePrompt::Cancel;
     if (reason == CloseReason::OwnCloseBox) {
@@ -800,23 +799,31 @@ void frmQuery::closeEvent(QCloseEvent* event)
     switch (answer) {
     case frmSavePrompt::Yes:
         // A save that was cancelled or failed keeps the window and its script.
-        if (!host_.saveQueryWindow(this, fileName_.isEmpty())) {
-            event->ignore();
-            return;
-        }
+        if (!host_.saveQueryWindow(this, fileName_.isEmpty()))
+            return CloseAnswer::Cancel;
         unSavedChanges_ = false;
-        break;
+        return CloseAnswer::Close;
     case frmSavePrompt::No:
-        unSavedChanges_ = false;
-        break;
+        discardOnClose_ = true;
+        return CloseAnswer::Close;
     case frmSavePrompt::NoToAll:
         host_.setNoToAll(true);
-        break;
+        return CloseAnswer::Close;
     default:
         // Cancel, and any answer we do not know, keeps the window.
+        return CloseAnswer::Cancel;
+    }
+}
+
+void frmQuery::closeEvent(QCloseEvent* event)
+{
+    const CloseReason reason = std::exchange(closeReason_, CloseReason::OwnCloseBox);
+    if (!std::exchange(answered_, false) && Query_Unload(reason) == CloseAnswer::Cancel) {
         event->ignore();
         return;
     }
+    if (discardOnClose_)
+        unSavedChanges_ = false;
     event->accept();
     // The answer comes first; then the batch is stopped before the window goes.
     Stop_Queries();

@@ -128,6 +128,16 @@ public:
     void setCloseReason(CloseReason reason) { closeReason_ = reason; }
     CloseReason closeReason() const { return closeReason_; }
 
+    // The close request without the closing: asks about unsaved changes (unless there are none or
+    // the main window's No To All holds), saves on Yes. Cancel, and a Yes whose save is cancelled
+    // or fails, answer Cancel. After No the changes are dropped only when the window really closes,
+    // so a window whose closing is called off keeps them.
+    enum class CloseAnswer { Close, Cancel };
+    CloseAnswer Query_Unload(CloseReason reason);
+    // The main window has asked every window before closing any: the next close goes ahead with
+    // the answer this window gave, without asking again.
+    void closeAsAnswered() { answered_ = true; }
+
     // While one of these lives, changes of the script are the program's, not the user's: the
     // colouring's rebuild replaces the document under one.
     class ProgramEdit {
@@ -222,7 +232,8 @@ private:
     void setStatistic(tsn::Statistic which, const QString& text) override;
     void showGridRows(tsn::Recordset& rs, const std::vector<std::size_t>& longestRows) override;
     void showResultText(const QString& text) override;
-    void Save_Results_File(const QString& text) override;
+    // Asks for the file and replaces it with the text; a failed write warns with its name.
+    tsn::ResultsFile Save_Results_File(const QString& text) override;
     void showPlanLines(tsn::Recordset& lines) override;
     void showPlanNotAvailable() override;
     // The statistics list and the "reccount" panel from QueryStats (query_statistics.cpp).
@@ -252,6 +263,9 @@ private:
     // While a batch runs: the controls whose own pointer the busy pointer stands in for.
     std::vector<std::pair<QPointer<QWidget>, QCursor>> busyCursors_;
     CloseReason closeReason_ = CloseReason::OwnCloseBox;
+    bool answered_ = false;
+    // The last question was answered No: the changes go with the window.
+    bool discardOnClose_ = false;
     int programEdits_ = 0;
     bool inChange_ = false;
 

@@ -18,7 +18,8 @@ public:
     // Saves this query window's script as File > Save (or Save As when saveAs is true) would;
     // true when the file was written. A cancelled dialog or a failed write gives false.
     virtual bool saveQueryWindow(QWidget* queryWindow, bool saveAs) = 0;
-    // File > Add to Favourites... follows the active window's file name.
+    // A window's file name became non-empty (true) or empty; File > Add to Favourites... follows
+    // the active window's file name.
     virtual void setAddToFavouritesEnabled(bool enabled) = 0;
     // Checks exactly one of Results in Grid / Text / File (index 0, 1, 2).
     virtual void checkResultsCommand(int index) = 0;

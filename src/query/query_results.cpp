@@ -11,11 +11,11 @@
 #include "query/query_host.h"
 #include "query/result_pane.h"
 #include "query/result_text.h"
+#include "shell/file_replace.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextCursor>
@@ -183,24 +183,21 @@ void frmQuery::Size_Grid_Columns(tsn::FlexGrid* grid)
     }
 }
 
-void frmQuery::Save_Results_File(const QString& text)
+tsn::ResultsFile frmQuery::Save_Results_File(const QString& text)
 {
-    try {
-        tsn::FileDialogRequest request;
-        request.filter = kResultsFilter;
-        request.fileName = host_.dialogFileName();
-        request.defaultExtension = QStringLiteral("txt");
-        request.confirmOverwrite = true;
-        const QString path = tsn::Platform::current().files().saveFile(this, request);
-        if (path.isEmpty())
-            return; // cancelled
-        host_.setDialogFileName(path);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(tsn::resultFileContents(text));
-        file.commit();
-    } catch (...) {
-        // A file that cannot be written is not reported.
+    tsn::FileDialogRequest request;
+    request.filter = kResultsFilter;
+    request.fileName = host_.dialogFileName();
+    request.defaultExtension = QStringLiteral("txt");
+    request.confirmOverwrite = true;
+    const QString path = tsn::Platform::current().files().saveFile(this, request);
+    if (path.isEmpty())
+        return tsn::ResultsFile::Cancelled;
+    host_.setDialogFileName(path);
+    const tsn::FileReplaceResult saved = tsn::replaceFile(path, tsn::resultFileContents(text));
+    if (!saved.ok) {
+        tsn::showSaveFailure(this, path, saved.error);
+        return tsn::ResultsFile::Failed;
     }
+    return tsn::ResultsFile::Written;
 }

@@ -2,6 +2,8 @@
 target_sources(tsn_shell_support PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mod_functions.h
   ${CMAKE_CURRENT_LIST_DIR}/read_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_replace.h
+  ${CMAKE_CURRENT_LIST_DIR}/file_replace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_decoding.h
   ${CMAKE_CURRENT_LIST_DIR}/text_decoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_placement.h

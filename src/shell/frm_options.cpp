@@ -239,7 +239,10 @@ void frmOptions::accept()
         tsn::options_file::leadingValue(txtMaxRecords_->text()),
         std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     options.ColourCodeScript = stateValue(chkColourCode_);
-    modFunctions::Save_Options(options);
+    // The record keeps the new choices for this run whether or not the file could take them.
+    const tsn::FileReplaceResult saved = modFunctions::Save_Options(options);
+    if (!saved.ok)
+        tsn::showSaveFailure(this, modFunctions::optionsFilePath(), saved.error);
     cancelled_ = false;
     QDialog::accept();
 }

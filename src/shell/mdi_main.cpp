@@ -6,6 +6,7 @@
 #include "dbaccess/gateway.h"
 #include "dbaccess/login_command_line.h"
 #include "dbaccess/report_error.h"
+#include "dbaccess/secret_text.h"
 #include "platform/application.h"
 #include "platform/twips.h"
 #include "query/frm_query.h"
@@ -169,8 +170,10 @@ void MDIMain::buildLeftPane()
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (auto* query = sub ? qobject_cast<frmQuery*>(sub->widget()) : nullptr)
+        if (auto* query = sub ? qobject_cast<frmQuery*>(sub->widget()) : nullptr) {
+            followActiveFileName();
             query->activated();
+        }
         updateStopCommands();
     });
 
@@ -296,11 +299,15 @@ void MDIMain::mnuFileConnect_Click()
 {
     if (!login_)
         login_ = new frmLogin(this);
-    const LoginPrefill prefill = splitLoginCommandLine(commandLine());
+    QString line = commandLine();
+    LoginPrefill prefill = splitLoginCommandLine(line);
+    wipe(line);
     if (prefill.user)
         login_->txtUserId()->setText(*prefill.user);
-    if (prefill.password)
-        login_->txtPassword()->setText(*prefill.password);
+    if (prefill.password) {
+        login_->setPassword(*prefill.password);
+        wipe(*prefill.password);
+    }
     if (prefill.service)
         login_->txtServiceName()->setText(*prefill.service);
 
@@ -314,9 +321,9 @@ void MDIMain::mnuFileConnect_Click()
     modDatabase::Close_Connection();
     userId_ = login_->txtUserId()->text();
     serviceName_ = login_->txtServiceName()->text();
+    // The gateway keeps the password sealed; the dialog's copy goes with the dialog, so that
+    // the next Connect starts from an empty one.
     modDatabase::Set_Connection_String(serviceName_, userId_, login_->txtPassword()->text());
-    // The next Connect starts from an empty dialog; the typed password goes with this one.
-    login_->txtPassword()->clear();
     delete login_;
 
     setPanelText(1, modFunctions::Get_Computer_Name());
@@ -351,14 +358,34 @@ void MDIMain::Initialise_Query_Tree()
 
 void MDIMain::closeEvent(QCloseEvent* event)
 {
-    // Each query window answers its own close request, with the save prompt, and may refuse.
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
-        if (auto* query = qobject_cast<frmQuery*>(sub->widget()))
-            query->setCloseReason(frmQuery::CloseReason::Other);
-        if (!sub->close()) {
-            event->ignore();
-            return;
+    // Every query window is asked before any closes: a Cancel (a Yes whose save fails is one)
+    // leaves all of them open with what they hold. No To All holds for this closing only.
+    closingWindows_ = true;
+    const QList<QMdiSubWindow*> subs = mdiArea_->subWindowList();
+    bool cancelled = false;
+    for (QMdiSubWindow* sub : subs) {
+        auto* query = qobject_cast<frmQuery*>(sub->widget());
+        if (query &&
+            query->Query_Unload(frmQuery::CloseReason::Other) == frmQuery::CloseAnswer::Cancel) {
+            cancelled = true;
+            break;
         }
+    }
+    if (!cancelled) {
+        for (QMdiSubWindow* sub : subs) {
+            if (auto* query = qobject_cast<frmQuery*>(sub->widget()))
+                query->closeAsAnswered();
+            if (!sub->close()) {
+                cancelled = true;
+                break;
+            }
+        }
+    }
+    closingWindows_ = false;
+    noToAll_ = false;
+    if (cancelled) {
+        event->ignore();
+        return;
     }
     event->accept();
     modFunctions::Unload_All_Forms(this);

@@ -114,7 +114,8 @@ public:
     tsn::HelpWindow* helpWindow() const;
 
     // What the query windows ask of their main window.
-    bool NoToAll() const override { return noToAll_; }
+    // "No To All" holds only while the main window is closing its windows itself.
+    bool NoToAll() const override { return closingWindows_ && noToAll_; }
     void setNoToAll(bool value) override { noToAll_ = value; }
     bool saveQueryWindow(QWidget* queryWindow, bool saveAs) override;
     void setAddToFavouritesEnabled(bool enabled) override;
@@ -144,6 +145,8 @@ private:
     void wireCommands();
     void wireQueryCommands();
     void fillWindowList(QMenu* menu);
+    // File > Add to Favourites... is enabled while the active query window has a file name.
+    void followActiveFileName();
     // A new sub-window's size and place at window start; windowsOpen counts the others.
     void placeAtWindowStart(QMdiSubWindow* sub, int windowsOpen);
     QWidget* activeControl() const;
@@ -194,6 +197,7 @@ private:
 
     int untitledCounter_ = 0;
     bool noToAll_ = false;
+    bool closingWindows_ = false;
     // The shared file dialog offers the name of its last use again.
     QString dialogFileName_;
 

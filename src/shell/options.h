@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/file_replace.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -28,7 +30,8 @@ void setOptionsFilePath(const QString& path);
 QString optionsFilePath();
 // Fills the record from the file, writing the default file first when it cannot be read.
 void Load_Options();
-// Writes the record to the file. A failed write leaves the record as it is and shows nothing.
-void Save_Options(const tsn::OptionsRecord& record);
+// Writes the record to the file. A failed write leaves the record and the old file as they are and
+// shows nothing itself: the caller tells the user.
+tsn::FileReplaceResult Save_Options(const tsn::OptionsRecord& record);
 
 } // namespace modFunctions

@@ -191,6 +191,8 @@ bool decode(QStringView text, OptionsRecord& record)
     qsizetype pos = 0;
     for (int number = 1; number <= kLineCount && pos < text.size(); ++number) {
         const QStringView line = nextLine(text, pos);
+        if (line.size() > kMaxLineLength)
+            return false;
         const qsizetype bar = line.indexOf(u'|');
         const QStringView key = bar < 0 ? QStringView() : line.first(bar);
         const QStringView value = bar < 0 ? line : line.sliced(bar + 1);

@@ -19,6 +19,13 @@ namespace tsn::options_file {
 
 inline constexpr QStringView kEscapedTemplateKey = u"QueryTemplate(escaped)";
 
+// No value is anywhere near this long (the longest, an escaped template, is 4000 characters): a
+// longer line is a bad line, as one whose value does not convert.
+inline constexpr qsizetype kMaxLineLength = 64 * 1024;
+// The most of the file a load reads: six lines of that length with their line ends. Nothing
+// beyond the sixth line is ever used.
+inline constexpr qsizetype kMaxReadBytes = 6 * (kMaxLineLength + 2);
+
 // What a new file holds: "Grid", 1, 0, no template, no record limit, colour coding on.
 OptionsRecord defaults();
 
@@ -27,8 +34,9 @@ QByteArray encode(const OptionsRecord& record);
 
 // Assigns the file's values to the record in line order. CR LF, a lone CR and a lone LF all end
 // a line; a line without "|" is all value; lines after the sixth are ignored; a short file
-// assigns what it has. The first value that does not convert stops the reading there: the
-// fields before it keep their new values, it and the rest keep theirs. False when it stopped.
+// assigns what it has. The first value that does not convert, or a line longer than
+// kMaxLineLength, stops the reading there: the fields before it keep their new values, it and
+// the rest keep theirs. False when it stopped.
 bool decode(QStringView text, OptionsRecord& record);
 
 // Lines 2 and 3: the whole text (spaces around it allowed) must be a decimal number, an optional

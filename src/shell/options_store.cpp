@@ -1,33 +1,24 @@
 #include "platform/application.h"
+#include "shell/file_replace.h"
 #include "shell/mod_functions.h"
 #include "shell/options.h"
 #include "shell/options_file.h"
+#include "shell/text_decoding.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <algorithm>
 
 namespace modFunctions {
 namespace {
-
-bool replaceFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 // A file that is there but cannot be read gets the lines appended, as older versions did; a
 // missing one is created whole, so a failed write never leaves a partial file to read next time.
 void appendDefaultLines(const QString& path, const QByteArray& lines)
 {
     if (!QFileInfo::exists(path)) {
-        replaceFile(path, lines);
+        tsn::replaceFile(path, lines);
         return;
     }
     QFile file(path);
@@ -35,12 +26,35 @@ void appendDefaultLines(const QString& path, const QByteArray& lines)
         file.write(lines);
 }
 
+// The file's first lines, never more than a load can use: a file of any size, a line of any
+// length, costs no more than kMaxReadBytes. When the file goes on, the part of a line the read cut
+// off is dropped; that line was too long, or lay beyond the sixth.
+ReadResult readOptionsLines(const QString& path)
+{
+    ReadResult result;
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return result;
+    constexpr qsizetype limit = tsn::options_file::kMaxReadBytes;
+    QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return result;
+    if (bytes.size() > limit) {
+        bytes.truncate(limit);
+        const qsizetype lastBreak = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        bytes.truncate(lastBreak + 1);
+    }
+    result.content = tsn::decodeUtf8OrWindows1252(bytes);
+    result.ok = true;
+    return result;
+}
+
 } // namespace
 
 void Load_Options()
 {
     const QString path = optionsFilePath();
-    ReadResult read = Read_File(path);
+    ReadResult read = readOptionsLines(path);
     if (!read.ok) {
         const QByteArray lines = tsn::options_file::encode(tsn::options_file::defaults());
         appendDefaultLines(path, lines);
@@ -52,10 +66,10 @@ void Load_Options()
     tsn::options_file::decode(read.content, Options());
 }
 
-void Save_Options(const tsn::OptionsRecord& record)
+tsn::FileReplaceResult Save_Options(const tsn::OptionsRecord& record)
 {
     tsn::application::makeFolderFor(optionsFilePath());
-    replaceFile(optionsFilePath(), tsn::options_file::encode(record));
+    return tsn::replaceFile(optionsFilePath(), tsn::options_file::encode(record));
 }
 
 } // namespace modFunctions

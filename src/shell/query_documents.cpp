@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "query/frm_query.h"
+#include "shell/file_replace.h"
 #include "shell/frm_trace.h"
 #include "shell/mod_functions.h"
 #include "shell/script_file.h"
@@ -16,7 +17,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTextCursor>
@@ -123,7 +123,7 @@ void MDIMain::Open_Query_File(const QString& path)
         frmQuery* query = New_Query();
         if (!query)
             return;
-        query->setScriptText(read.content);
+        query->setScriptText(scriptOfFile(read.content));
         query->setFileName(path);
         query->setUnSavedChanges(false);
     } catch (...) {
@@ -155,12 +155,12 @@ bool MDIMain::saveQueryWindow(QWidget* queryWindow, bool saveAs)
         dialogFileName_ = target;
     }
 
-    // A failed write leaves the old file whole and says so: the user must not believe it is saved.
-    QSaveFile file(target);
-    const QByteArray bytes = scriptFileContent(query->scriptText()).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showWarning(this, QStringLiteral("The query could not be saved to '") + target +
-                              QStringLiteral("'.  ") + file.errorString());
+    // A failed write leaves the old file whole and says so: the user must not believe it is saved,
+    // and the window keeps its name and its unsaved changes.
+    const FileReplaceResult saved =
+        replaceFile(target, scriptFileContent(query->scriptText()).toUtf8());
+    if (!saved.ok) {
+        showSaveFailure(this, target, saved.error);
         return false;
     }
     query->setFileName(target);
@@ -180,9 +180,11 @@ void MDIMain::Close_Query()
     frmQuery* query = activeQueryWindow();
     if (!query)
         return;
-    // Closed by the program rather than by its own close box: the save prompt asks.
+    // Closed by the program rather than by its own close box: the save prompt asks. Its No To
+    // All closes this window only; it must not spare another window's question later.
     query->setCloseReason(frmQuery::CloseReason::Other);
     mdiArea_->activeSubWindow()->close();
+    noToAll_ = false;
 }
 
 void MDIMain::Print_Query()
@@ -212,7 +214,17 @@ void MDIMain::Print_Query()
 
 void MDIMain::setAddToFavouritesEnabled(bool enabled)
 {
-    action(QStringLiteral("mnuFileAddFav"))->setEnabled(enabled);
+    // A window in the background (Save All names it) does not speak for the active one.
+    if (activeQueryWindow())
+        followActiveFileName();
+    else
+        action(QStringLiteral("mnuFileAddFav"))->setEnabled(enabled);
+}
+
+void MDIMain::followActiveFileName()
+{
+    const frmQuery* query = activeQueryWindow();
+    action(QStringLiteral("mnuFileAddFav"))->setEnabled(query && !query->FileName().isEmpty());
 }
 
 void MDIMain::checkResultsCommand(int index)

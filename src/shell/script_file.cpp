@@ -10,4 +10,13 @@ QString scriptFileContent(const QString& script)
     return content + QStringLiteral("\r\n");
 }
 
+QString scriptOfFile(const QString& fileText)
+{
+    if (fileText.endsWith(QLatin1String("\r\n")))
+        return fileText.chopped(2);
+    if (fileText.endsWith(QLatin1Char('\n')) || fileText.endsWith(QLatin1Char('\r')))
+        return fileText.chopped(1);
+    return fileText;
+}
+
 } // namespace tsn

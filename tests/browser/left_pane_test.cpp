@@ -34,7 +34,7 @@ protected:
         tsn::testing::whenModal(QStringLiteral("frmLogin"),
                                 [](QWidget* w) { static_cast<frmLogin*>(w)->reject(); });
         main_->Load();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_, tsn::testing::kPatienceMs));
     }
     void TearDown() override
     {

@@ -1,9 +1,15 @@
 #include "dbaccess/login_command_line.h"
 
+#include "support/modal_driver.h"
+
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace tsn;
 
@@ -41,50 +47,106 @@ TEST(LoginCommandLine, SplitsAtTheFirstTwoBars)
     }
 }
 
-TEST(LoginCommandLine, ScrubsOnlyThePasswordBytes)
-{
-    std::string a = "scott|pa", b = "ss|db|x", c = "tail";
-    char* argv[] = {const_cast<char*>("prog"), a.data(), b.data(), c.data(), nullptr};
-    EXPECT_EQ(joinArguments(4, argv), QStringLiteral("scott|pa ss|db|x tail"));
-    scrubPasswordFromArguments(4, argv);
-    EXPECT_EQ(a, "scott|xx");
-    EXPECT_EQ(b, "xx|db|x");
-    EXPECT_EQ(c, "tail");
+// Arguments in one block of memory, as the system lays them out for a program.
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string>& args)
+    {
+        for (const std::string& a : args)
+            block_.insert(block_.end(), a.c_str(), a.c_str() + a.size() + 1);
+        std::size_t at = 0;
+        for (const std::string& a : args) {
+            argv_.push_back(block_.data() + at);
+            at += a.size() + 1;
+        }
+        argv_.push_back(nullptr);
+    }
+    int argc() const { return int(argv_.size()) - 1; }
+    char** argv() { return argv_.data(); }
+    std::string bytes() const { return std::string(block_.begin(), block_.end()); }
 
-    std::string only = "scott|tiger";
-    char* argv2[] = {const_cast<char*>("prog"), only.data(), nullptr};
-    scrubPasswordFromArguments(2, argv2);
-    EXPECT_EQ(only, "scott|xxxxx");
+private:
+    std::vector<char> block_;
+    std::vector<char*> argv_;
+};
+
+TEST(LoginCommandLine, ThePasswordLeavesTheArgumentsForAFixedMask)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* title;
+        const char* qtJoined;
+        const char* commandLine;
+    } cases[] = {
+        {{"prog", "scott|tiger|db"}, "prog scott|********|db", "scott|*****|db", "scott|tiger|db"},
+        {{"prog", "scott|a|db"}, "prog scott|********|db", "scott|*|db", "scott|a|db"},
+        {{"prog", "scott||db"}, "prog scott|********|db", "scott||db", "scott||db"},
+        {{"prog", "scott|a-much-longer-password-than-the-mask|db"},
+         "prog scott|********|db",
+         "scott|************************************|db",
+         "scott|a-much-longer-password-than-the-mask|db"},
+        // Across arguments: the joining space belongs to the password.
+        {{"prog", "scott|pa", "ss|db|x", "tail"},
+         "prog scott|********|db|x tail",
+         "scott|** **|db|x tail",
+         "scott|pa ss|db|x tail"},
+        {{"prog", "scott|tiger"}, "prog scott|********", "scott|*****", "scott|tiger"},
+        {{"prog", "scott"}, "prog scott", "scott", "scott"},
+        {{"prog"}, "prog", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        Arguments given(c.args);
+        LoginArguments arguments(given.argc(), given.argv());
+        EXPECT_EQ(arguments.processTitle(), c.title);
+        EXPECT_EQ(joinArguments(given.argc(), given.argv()), QString::fromLatin1(c.qtJoined))
+            << "every byte of the password in argv is masked";
+        EXPECT_EQ(joinArguments(arguments.qtArgc(), arguments.qtArgv()),
+                  QString::fromLatin1(c.qtJoined))
+            << "and in Qt's copies";
+        arguments.storeCommandLine();
+        EXPECT_EQ(commandLine(), QString::fromLatin1(c.commandLine));
+    }
+    setCommandLine(QString());
 }
 
-// The real program, started as a user would: the process list must lose the password.
-TEST(LoginCommandLine, TheRunningProgramHidesThePasswordFromTheProcessList)
+// The real program in a folder of its own, started as a user would: the process list shows the
+// same mask whatever the password's length, and nothing that tells that length.
+TEST(LoginCommandLine, TheRunningProgramShowsAFixedMaskInThePasswordsPlace)
 {
-    const QString password = QStringLiteral("Zq7-distinctive-pw");
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TSN_BIN_DIR "/tessellon"),
-                  {QStringLiteral("scott|") + password + QStringLiteral("|/nonexistent/none.db")});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    const QString cmdline = QStringLiteral("/proc/%1/cmdline").arg(program.processId());
-
-    // Poll until the program has started far enough; it scrubs before anything else.
-    QByteArray seen;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        QFile f(cmdline);
-        if (f.open(QIODevice::ReadOnly))
-            seen = f.readAll();
-        if (!seen.isEmpty() && !seen.contains(password.toUtf8()))
-            break;
-        program.waitForFinished(50);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("tessellon"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TSN_BIN_DIR "/tessellon"), program));
+    const QString service = QStringLiteral("/nonexistent/none.db");
+    for (const char* password : {"", "p", "Zq7-pw", "Zq7-distinctive-pw",
+                                 "Zq7-a-password-far-longer-than-the-eight-characters-shown"}) {
+        SCOPED_TRACE(password);
+        QProcess running;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        running.setProcessEnvironment(env);
+        running.start(program, {QStringLiteral("scott|") + QString::fromLatin1(password) +
+                                QStringLiteral("|") + service});
+        ASSERT_TRUE(running.waitForStarted(tsn::testing::kPatienceMs));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(running.processId()));
+        const QByteArray expected =
+            (program + QStringLiteral(" scott|********|") + service).toLocal8Bit() + '\0';
+        // The program rewrites its arguments before anything else; until then (and while it
+        // writes) the kernel shows something else.
+        QByteArray seen;
+        tsn::testing::waitUntil([&] {
+            if (cmdline.open(QIODevice::ReadOnly)) {
+                seen = cmdline.readAll();
+                cmdline.close();
+            }
+            return seen == expected;
+        });
+        running.kill();
+        running.waitForFinished(-1);
+        EXPECT_EQ(seen.toPercentEncoding("/|* ").toStdString(),
+                  expected.toPercentEncoding("/|* ").toStdString());
     }
-    program.kill();
-    program.waitForFinished(5000);
-    EXPECT_FALSE(seen.contains(password.toUtf8())) << seen.toStdString();
-    EXPECT_TRUE(seen.contains("scott|")) << seen.toStdString();
-    EXPECT_TRUE(seen.contains("|/nonexistent/none.db")) << seen.toStdString();
 }
 
 } // namespace

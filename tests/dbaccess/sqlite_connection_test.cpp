@@ -358,7 +358,9 @@ TEST_F(SqliteConnection, ALockHeldByAnotherProgramFailsConnectAndLaterStatements
     ForeignLock lock(file);
     const AppError e = errorOf([&] { db->openRecordset(QStringLiteral("SELECT * FROM a"), 0); });
     EXPECT_EQ(e.number(), kErrDataAccess);
-    EXPECT_EQ(e.description(), QStringLiteral("database is locked"));
+    EXPECT_EQ(e.description(), QStringLiteral("Another program holds a lock on the database file "
+                                              "(database is locked). Run the statement again when "
+                                              "it has finished."));
     lock.release();
     EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT * FROM a"), 0)->text(0),
               QStringLiteral("1"));

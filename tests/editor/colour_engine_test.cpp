@@ -117,9 +117,10 @@ struct FullRebuild {
 };
 
 FullRebuild fullRebuild(const QString& text, int selStart, bool& pending, bool colourCode,
-                        ScriptDialect dialect)
+                        ScriptDialect dialect, bool fillBlank = true)
 {
-    const ScriptRebuild rebuilt = rebuildScript(text, selStart, pending, colourCode, dialect);
+    const ScriptRebuild rebuilt =
+        rebuildScript(text, selStart, pending, colourCode, dialect, fillBlank);
     return FullRebuild{readRtf(rebuilt.document), rebuilt.selStart};
 }
 
@@ -182,7 +183,7 @@ private:
     void reset(const QString& text)
     {
         mirror_.setText(text);
-        check("set text", engine_.setText(text, 0), 0);
+        check("set text", engine_.setText(text, 0), 0, false);
     }
 
     // Typed keys: letters that form keywords, spaces, quotes, comment characters, operators,
@@ -197,7 +198,7 @@ private:
     void activate()
     {
         const int end = engine_.length();
-        check("activate", engine_.rebuild(end), end);
+        check("activate", engine_.rebuild(end), end, false);
     }
 
     void once()
@@ -282,14 +283,14 @@ private:
     }
 
     // The user's edit is in the editor (the mirror); the engine's answer must equal the full
-    // rebuild of the editor's text with its caret at `caret`.
-    void check(const char* what, const Changes& changes, int caret)
+    // rebuild of the editor's text with its caret at `caret`. Only an edit fills a blank text.
+    void check(const char* what, const Changes& changes, int caret, bool edited = true)
     {
         const QString before = mirror_.text();
         SCOPED_TRACE(::testing::Message() << "step " << step_ << " (" << what
                                           << "), text before: " << before.toStdString());
         const FullRebuild full = fullRebuild(before, mirror_.selStart(caret), pending_,
-                                             engine_.colourCode(), engine_.dialect());
+                                             engine_.colourCode(), engine_.dialect(), edited);
 
         ASSERT_EQ(engine_.text(), full.shown.text);
         ASSERT_EQ(allRuns(engine_), full.shown.runs);

@@ -3,6 +3,7 @@
 #include "editor/script_editor.h"
 #include "platform/busy_pointer.h"
 #include "shell/options.h"
+#include "support/modal_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -147,9 +148,11 @@ Shown shownBy(const Edit& edit)
 }
 
 // What the whole rebuild of a text makes of it, read back as the editor would show it.
-Shown fullRebuild(const QString& text, int selStart, bool pending, bool colourCode)
+Shown fullRebuild(const QString& text, int selStart, bool pending, bool colourCode,
+                  bool fillBlank = true)
 {
-    const ScriptRebuild rebuilt = rebuildScript(text, selStart, pending, colourCode);
+    const ScriptRebuild rebuilt =
+        rebuildScript(text, selStart, pending, colourCode, ScriptDialect::Oracle, fillBlank);
     const RtfContent content = readRtf(rebuilt.document);
     return Shown{content.text, content.runs, rebuilt.selStart, false};
 }
@@ -218,7 +221,7 @@ protected:
         layout->addWidget(other);
         window_->show();
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), tsn::testing::kPatienceMs));
         edit->setFocus();
     }
 
@@ -335,8 +338,9 @@ TEST_P(ScriptEditorTest, SetTextRebuildsWithTheCaretAtTheStart)
         {QStringLiteral("create or replace view v as select 1 from dual"),
          QStringLiteral("CREATE OR REPLACE VIEW v AS SELECT 1 FROM dual")},
         {QStringLiteral("a\r\nb\rc\nd"), QStringLiteral("a\r\nb\r\nc\r\nd")},
-        {QString(), QStringLiteral("\r\n").repeated(kEmptyScriptLines)},
-        {QStringLiteral("   "), QStringLiteral("\r\n").repeated(kEmptyScriptLines)},
+        // An assigned script is shown as it is: only the user's emptying fills the editor.
+        {QString(), QString()},
+        {QStringLiteral("   "), QStringLiteral("   ")},
         // What the filter keeps from the keyboard still arrives by files and the template.
         {QString::fromUtf8("select '\\{\xc3\xa9}' from t -- for all"),
          QString::fromUtf8("SELECT '\\{\xc3\xa9}' FROM t -- FOR all")},
@@ -349,7 +353,7 @@ TEST_P(ScriptEditorTest, SetTextRebuildsWithTheCaretAtTheStart)
         editor_->setText(c.text);
         const Shown now = shown();
         EXPECT_EQ(now.text, c.shown);
-        expectShown(now, fullRebuild(c.text, 0, false, true));
+        expectShown(now, fullRebuild(c.text, 0, false, true, false));
         EXPECT_FALSE(edit()->document()->isUndoAvailable());
     }
 }

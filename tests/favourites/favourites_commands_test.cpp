@@ -8,6 +8,7 @@
 #include "support/scripted_platform.h"
 
 #include "platform/application.h"
+#include "support/modal_driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,7 +84,7 @@ protected:
         main_ = new MDIMain;
         main_->resize(1000, 700);
         main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_, tsn::testing::kPatienceMs));
 
         tree_ = std::make_unique<QTreeWidget>();
         tree_->setObjectName(QStringLiteral("trvQueries"));
@@ -96,7 +97,7 @@ protected:
         commands_ =
             std::make_unique<FavouritesCommands>(host_, tree_.get(), popup_.get(), openQuery_);
         tree_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(tree_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tree_.get(), tsn::testing::kPatienceMs));
 
         // Answers the modal dialogs as they come: the favourites dialog with the next driver (or
         // Cancel when none is left), the error report by noting it and closing it.
@@ -295,10 +296,11 @@ TEST_F(Favourites, AnUnsavedWindowStoresAnEmptyPathThatThenFailsToOpen)
 {
     frmQuery* untitled = main_->New_Query();
     frmQuery* saved = savedWindow("other.sql", QStringLiteral("select 2 from dual"));
-    // The command follows the last file name set, whichever window set it.
+    // The menu item follows the active window's file name; the command reached all the same
+    // takes the untitled window's empty name.
     main_->mdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(untitled->parentWidget()));
     ASSERT_EQ(main_->activeQueryWindow(), untitled);
-    EXPECT_TRUE(main_->action(QStringLiteral("mnuFileAddFav"))->isEnabled());
+    EXPECT_FALSE(main_->action(QStringLiteral("mnuFileAddFav"))->isEnabled());
     ASSERT_NE(saved, untitled);
 
     answerWithName(QStringLiteral("Scratch"));
@@ -442,7 +444,7 @@ TEST_F(Favourites, AFavouriteOpensByDoubleClickAndByOpenQuery)
         frmQuery* opened = main_->activeQueryWindow();
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->FileName(), path);
-        EXPECT_EQ(opened->scriptText(), script);
+        EXPECT_EQ(opened->scriptText(), script.chopped(2)) << "less the file's final line break";
         EXPECT_FALSE(opened->UnSavedChanges());
     }
     EXPECT_TRUE(platform_->messages.empty());

@@ -123,6 +123,39 @@ TEST_F(FavouritesFolder, LoadReadsEveryLineWithABarAndSkipsTheOthers)
     }
 }
 
+TEST_F(FavouritesFolder, ALineFarLongerThanANameAndAPathIsSkippedAndTheRestRead)
+{
+    constexpr int kChunk = 64 * 1024;
+    const QByteArray longest = "L|" + QByteArray(kChunk - 2, 'p');
+    // A CR LF that the chunks of the reading split in two is one line end.
+    QByteArray split = "A|/a" + QByteArray(kChunk - 5, 'a');
+    ASSERT_EQ(split.size(), kChunk - 1);
+    split += "\r\nB|/b\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        Pairs expected;
+    } cases[] = {
+        {"20 MB in one line between two good ones",
+         "One|/1\r\nHuge|" + QByteArray(20 * 1024 * 1024, 'x') + "\r\nTwo|/2\r\n",
+         {{"One", "/1"}, {"Two", "/2"}}},
+        {"a huge last line without its line end",
+         "One|/1\r\n" + QByteArray(200 * 1024, '|'),
+         {{"One", "/1"}}},
+        {"the longest line that is read",
+         longest + "\n",
+         {{"L", QString::fromLatin1(longest.mid(2))}}},
+        {"a line end across two chunks",
+         split,
+         {{"A", QString::fromLatin1(split.mid(2, kChunk - 3))}, {"B", "/b"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(file_, c.bytes);
+        EXPECT_EQ(pairsOf(Load_Favourites(file_)), c.expected);
+    }
+}
+
 TEST_F(FavouritesFolder, NothingReadableGivesAnEmptyList)
 {
     EXPECT_EQ(Load_Favourites(file_).Count(), 0) << "no file yet";

@@ -94,10 +94,11 @@ public:
         text = t;
         record(QStringLiteral("text"));
     }
-    void Save_Results_File(const QString& t) override
+    tsn::ResultsFile Save_Results_File(const QString& t) override
     {
         fileText = t;
         record(QStringLiteral("file"));
+        return tsn::ResultsFile::Written;
     }
     void showPlanLines(tsn::Recordset& lines) override
     {

@@ -132,7 +132,8 @@ TEST_F(QueryWindowTest, LoadAppliesTheOptions)
     EXPECT_EQ(w.selectedTabKey(), "results");
     EXPECT_EQ(shownView(w), "txtResults");
 
-    EXPECT_EQ(w.scriptText(), "SELECT *\r\nFROM dual\r\n");
+    // The template is the script, as a script file's text less its final line break.
+    EXPECT_EQ(w.scriptText(), "SELECT *\r\nFROM dual");
     EXPECT_FALSE(w.UnSavedChanges());
     EXPECT_EQ(w.focusWidget(), w.txtSQL());
     const QTextCursor cursor = w.txtSQL()->textCursor();
@@ -160,7 +161,7 @@ TEST_F(QueryWindowTest, AnUnknownOutputModeOrABadCheckValueFallsBackToGrid)
         frmQuery w(host_);
         EXPECT_EQ(w.cboResults()->currentIndex(), c.index) << c.mode << " " << c.showResults;
         // The load goes on after a failed step.
-        EXPECT_EQ(w.scriptText(), "select 1 from dual\r\n") << c.mode;
+        EXPECT_EQ(w.scriptText(), "select 1 from dual") << c.mode;
     }
 }
 
@@ -173,7 +174,7 @@ TEST_F(QueryWindowTest, LoadWithResultsAndPlanOffShowsTheMessages)
     EXPECT_EQ(w.selectedTabKey(), "messages");
     EXPECT_EQ(shownView(w), "txtMessage");
     EXPECT_EQ(w.panelText(3), "No Record Restriction  ");
-    EXPECT_EQ(w.scriptText(), "\r\n");
+    EXPECT_EQ(w.scriptText(), "") << "the empty template gives an empty script";
 }
 
 TEST_F(QueryWindowTest, ControlsCarryTheirNamesCaptionsAndFonts)

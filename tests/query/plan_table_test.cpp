@@ -14,6 +14,7 @@
 #include "shell/options.h"
 #include "shell/trace_log.h"
 #include "support/batch_wait.h"
+#include "support/login_fixture.h"
 #include "support/modal_driver.h"
 #include "support/scripted_platform.h"
 #include "support/temp_database.h"
@@ -51,28 +52,8 @@ qsizetype planTableEntries()
     return count;
 }
 
-class PlanTableLogin : public ::testing::Test {
+class PlanTableLogin : public tsn::testing::LoginFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(appFolder_.isValid());
-        application::setFolderForTesting(appFolder_.path());
-        savedOptions_ = modFunctions::Options();
-        modDatabase::Close_Connection();
-    }
-    void TearDown() override
-    {
-        if (main_) {
-            main_->setNoToAll(true);
-            main_->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modDatabase::Close_Connection();
-        setCommandLine(QString());
-        modFunctions::Options() = savedOptions_;
-        application::setFolderForTesting(QString());
-    }
-
     // The login dialog comes filled from the command line; Enter connects.
     void answerLogin()
     {
@@ -109,11 +90,6 @@ protected:
         EXPECT_TRUE(tsn::testing::waitForBatch(*window));
         return *window;
     }
-
-    QTemporaryDir appFolder_;
-    ScriptedPlatform platform_;
-    QPointer<MDIMain> main_;
-    OptionsRecord savedOptions_;
 };
 
 TEST_F(PlanTableLogin, AnSqliteFileIsNotWrittenByLoggingInOrByExplaining)

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
@@ -213,12 +214,26 @@ TEST_P(RunOutput, ACancelledFileDialogWritesAndReportsNothing)
     EXPECT_EQ(window().QueryStats().TotalRecords, "3");
     EXPECT_EQ(window().panelText("reccount"), "3 rows");
     EXPECT_EQ(messageLines(), (QStringList{"", "Query Complete."}));
+}
 
-    // A file that cannot be written is not reported either.
-    platform_->saveAnswers.push_back(dir_.filePath(QStringLiteral("no/such/folder/out.txt")));
-    run(QStringLiteral("select n from nums where n <= 4"));
-    EXPECT_TRUE(platform_->messages.empty());
-    EXPECT_EQ(window().QueryStats().TotalRecords, "4");
+TEST_P(RunOutput, AFileThatCannotBeWrittenIsNamedAndNoRowCountClaimsIt)
+{
+    chooseMode(2);
+    const QString path = dir_.filePath(QStringLiteral("no/such/folder/out.txt"));
+    platform_->saveAnswers.push_back(path);
+    run(QStringLiteral("select n from nums where n <= 4; select n from nums where n <= 2"));
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_TRUE(platform_->messages[0].text.startsWith(QStringLiteral("The file '") + path +
+                                                       QStringLiteral("' could not be saved.  ")))
+        << platform_->messages[0].text.toStdString();
+    EXPECT_EQ(platform_->messages[0].icon, tsn::MsgIcon::Exclamation);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    // The first statement ends without its statistics; the batch goes on with the next, whose
+    // file dialog is cancelled.
+    EXPECT_EQ(platform_->saveRequests.size(), 2u);
+    EXPECT_EQ(messageLines(), (QStringList{"", "Query Complete."}));
+    EXPECT_EQ(window().QueryStats().TotalRecords, "2");
+    EXPECT_EQ(window().panelText("reccount"), "2 rows");
     EXPECT_EQ(window().panelText(1), "Query batch complete.");
 }
 

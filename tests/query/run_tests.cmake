@@ -10,6 +10,7 @@ tsn_add_tests(tsn_run_tests
     ${CMAKE_CURRENT_LIST_DIR}/run_output_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/run_grid_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/batch_run_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/outside_faults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../dbaccess/odbc_test_env.cpp
   LIBS tsn_query)
 target_compile_definitions(tsn_run_tests PRIVATE

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -79,11 +81,12 @@ TEST_F(Documents, NewTypeSaveCloseReopenChangeCloseWithNo)
     EXPECT_TRUE(first->parentWidget()->isMaximized());
     EXPECT_FALSE(first->UnSavedChanges());
 
-    // A new window's script is the (empty) template and a line break; activation puts the caret
-    // at its end, so typing starts on the second line.
+    // A new window with the empty template holds an empty script, the caret on line 1.
+    EXPECT_EQ(first->scriptText(), QString());
+    EXPECT_EQ(first->txtSQL()->textCursor().blockNumber(), 0);
     type(first, QStringLiteral("select 1 from dual"));
     EXPECT_TRUE(first->UnSavedChanges()) << "typing marks the script changed";
-    const QByteArray saved("\r\nselect 1 from dual\r\n");
+    const QByteArray saved("select 1 from dual\r\n");
 
     const QString file = path("round.sql");
     platform_->saveAnswers.push_back(file);
@@ -109,7 +112,8 @@ TEST_F(Documents, NewTypeSaveCloseReopenChangeCloseWithNo)
     frmQuery* reopened = windows().front();
     EXPECT_EQ(platform_->openRequests.back().filter,
               QStringLiteral("Query File (*.sql)|*.sql|All Files (*.*)|*.*"));
-    EXPECT_EQ(reopened->scriptText().toUtf8(), saved) << "the whole file, its line break included";
+    EXPECT_EQ(reopened->scriptText(), QStringLiteral("select 1 from dual"))
+        << "the file less the line break that ends it";
     EXPECT_EQ(reopened->windowTitle(), QStringLiteral("Query - ") + file);
     EXPECT_FALSE(reopened->UnSavedChanges());
 
@@ -196,6 +200,43 @@ TEST_F(Documents, AFailedWriteSaysSoAndKeepsTheScriptUnsaved)
     EXPECT_TRUE(query->scriptText().endsWith(QLatin1String("keep me")));
 }
 
+TEST_F(Documents, AScriptWhoseFileVanishedAfterOpeningIsSavedAgainOrKept)
+{
+    // The file alone is gone: Save writes it again.
+    const QString file = path("vanishing.sql");
+    writeFile(file, "select 1 from dual\r\n");
+    main_->Open_Query_File(file);
+    frmQuery* query = main_->activeQueryWindow();
+    ASSERT_NE(query, nullptr);
+    ASSERT_TRUE(QFile::remove(file));
+    query->txtSQL()->moveCursor(QTextCursor::End);
+    type(query, QStringLiteral(" -- mine"));
+    main_->Save_File(false);
+    EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
+    EXPECT_EQ(fileBytes(file), "select 1 from dual -- mine\r\n");
+    EXPECT_FALSE(query->UnSavedChanges());
+
+    // Its folder is gone too: the save names the file, and the window keeps the script.
+    const QString folder = path("gone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString inside = folder + QStringLiteral("/script.sql");
+    writeFile(inside, "select 2 from dual\r\n");
+    main_->Open_Query_File(inside);
+    query = main_->activeQueryWindow();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    query->txtSQL()->moveCursor(QTextCursor::End);
+    type(query, QStringLiteral(" -- kept"));
+    main_->Save_File(false);
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_TRUE(platform_->messages[0].text.startsWith(QStringLiteral("The file '") + inside +
+                                                       QStringLiteral("' could not be saved.  ")))
+        << platform_->messages[0].text.toStdString();
+    EXPECT_TRUE(query->UnSavedChanges());
+    EXPECT_EQ(query->FileName(), inside);
+    EXPECT_EQ(query->scriptText(), QStringLiteral("select 2 from dual -- kept"));
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "no folder is made behind the user's back";
+}
+
 TEST_F(Documents, OpeningAMissingFileNamesItAndOpensNothing)
 {
     const QString missing = path("missing.sql");
@@ -219,7 +260,7 @@ TEST_F(Documents, OpeningAMissingFileNamesItAndOpensNothing)
     writeFile(legacy, QByteArray("select '\xE9t\xE9' from dual\r\n"));
     main_->Open_Query_File(legacy);
     ASSERT_EQ(windows().size(), 1);
-    EXPECT_EQ(windows().front()->scriptText(), QStringLiteral("select 'été' from dual\r\n"));
+    EXPECT_EQ(windows().front()->scriptText(), QStringLiteral("select 'été' from dual"));
 }
 
 TEST_F(Documents, BinaryAndLargeFilesOpenWhole)
@@ -242,7 +283,76 @@ TEST_F(Documents, BinaryAndLargeFilesOpenWhole)
     writeFile(large, script);
     main_->Open_Query_File(large);
     ASSERT_EQ(windows().size(), 2);
-    EXPECT_EQ(windows().back()->scriptText().size(), script.size());
+    EXPECT_EQ(windows().back()->scriptText().size(), script.size() - 2);
+}
+
+TEST_F(Documents, AScriptOpenedAndSavedUnchangedKeepsItsBytes)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString script;
+        QByteArray saved;
+    } cases[] = {
+        {"as this program writes it", "select 1\r\nfrom dual\r\n", "select 1\r\nfrom dual",
+         "select 1\r\nfrom dual\r\n"},
+        {"blank lines of its own at the end", "select 1\r\n\r\n\r\n", "select 1\r\n\r\n",
+         "select 1\r\n\r\n\r\n"},
+        {"one line break alone", "\r\n", "", "\r\n"},
+        {"an old version's Windows-1252", "select '\xE9' from dual\r\n",
+         QStringLiteral("select 'é' from dual"), "select '\xC3\xA9' from dual\r\n"},
+        // Written elsewhere: the script reads the same; the save writes this program's form.
+        {"without a final line break", "select 1", "select 1", "select 1\r\n"},
+        {"Unix line ends", "a\nb\n", "a\r\nb", "a\r\nb\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path("round.sql");
+        writeFile(file, c.file);
+        main_->Open_Query_File(file);
+        frmQuery* query = main_->activeQueryWindow();
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->scriptText(), c.script);
+        // Saved three times over: the bytes settle at once and never grow.
+        for (int round = 0; round < 3; ++round) {
+            main_->Save_File(false);
+            EXPECT_EQ(fileBytes(file), c.saved) << "round " << round;
+        }
+        main_->Open_Query_File(file);
+        EXPECT_EQ(main_->activeQueryWindow()->scriptText(), c.script);
+    }
+    EXPECT_TRUE(platform_->saveRequests.empty());
+    EXPECT_TRUE(platform_->messages.empty());
+}
+
+TEST_F(Documents, ANewWindowHoldsTheTemplateWithTheCaretAtItsEnd)
+{
+    const struct {
+        const char* what;
+        QString queryTemplate;
+        int caretLine;
+        QByteArray saved; // after typing "x"
+    } cases[] = {
+        {"no template", QString(), 0, "x\r\n"},
+        {"a one-line template", QStringLiteral("select * from "), 0, "SELECT * FROM x\r\n"},
+        {"a template that ends with a line break", QStringLiteral("-- report\r\n"), 1,
+         "-- report\r\nx\r\n"},
+    };
+    // The user's own settings: colour coding on.
+    modFunctions::Options().ColourCodeScript = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        modFunctions::Options().QueryTemplate = c.queryTemplate;
+        frmQuery* query = main_->New_Query();
+        ASSERT_EQ(main_->activeQueryWindow(), query);
+        EXPECT_EQ(query->txtSQL()->textCursor().blockNumber(), c.caretLine);
+        EXPECT_FALSE(query->UnSavedChanges());
+        QTest::keyClicks(query->txtSQL(), QStringLiteral("x"));
+        const QString file = path("new.sql");
+        platform_->saveAnswers.push_back(file);
+        main_->Save_File(false);
+        EXPECT_EQ(fileBytes(file), c.saved);
+    }
 }
 
 TEST_F(Documents, CtrlShiftF8ShowsTheTraceLog)
@@ -306,6 +416,123 @@ TEST_F(Documents, ClosingTheMainWindowAsksEachChangedWindowWithNoToAll)
     EXPECT_TRUE(main_.isNull());
 }
 
+// Answers the save prompts as they come, one button each, and notes each prompt's first line.
+void answerPrompts(QStringList buttons, QStringList& prompts)
+{
+    if (buttons.isEmpty())
+        return;
+    const QString button = buttons.takeFirst();
+    whenModal(QStringLiteral("frmSavePrompt"), [button, buttons, &prompts](QWidget* w) {
+        prompts << static_cast<frmSavePrompt*>(w)->lblPrompt()->text();
+        answerPrompts(buttons, prompts);
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+    });
+}
+
+TEST_F(Documents, AnExitCancelledAtAnyQuestionClosesNoWindow)
+{
+    QList<frmQuery*> created;
+    for (int i = 0; i < 3; ++i) {
+        created << main_->New_Query();
+        type(created.back(), QStringLiteral("changed %1").arg(i));
+    }
+    const struct {
+        const char* what;
+        QStringList buttons;
+    } cancels[] = {
+        {"No, then Cancel", {"cmdNo", "cmdCancel"}},
+        // The save dialog is cancelled: the Yes counts as Cancel.
+        {"No, then a Yes whose save is cancelled", {"cmdNo", "cmdYes"}},
+        {"Cancel at the last", {"cmdNo", "cmdNo", "cmdCancel"}},
+    };
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.what);
+        QStringList prompts;
+        answerPrompts(c.buttons, prompts);
+        EXPECT_FALSE(main_->close());
+        EXPECT_EQ(prompts.size(), c.buttons.size()) << "asked in order until the cancel";
+        for (int i = 0; i < prompts.size(); ++i)
+            EXPECT_EQ(prompts[i], QStringLiteral("The query ' Query - Untitled%1' has unsaved "
+                                                 "changes.  ")
+                                      .arg(i + 1));
+        ASSERT_EQ(windows(), created) << "every window stays";
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(created[i]->UnSavedChanges()) << i;
+            EXPECT_TRUE(created[i]->scriptText().endsWith(QStringLiteral("changed %1").arg(i)));
+        }
+    }
+
+    // Yes, No, No: the first is saved, then all close.
+    const QString file = path("first.sql");
+    platform_->saveAnswers.push_back(file);
+    QStringList prompts;
+    answerPrompts({"cmdYes", "cmdNo", "cmdNo"}, prompts);
+    EXPECT_TRUE(main_->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts.size(), 3);
+    EXPECT_EQ(fileBytes(file), "changed 0\r\n");
+    EXPECT_TRUE(main_.isNull());
+}
+
+TEST_F(Documents, NoToAllInFileCloseSparesNoOtherWindowsQuestion)
+{
+    frmQuery* first = main_->New_Query();
+    type(first, QStringLiteral("one"));
+    frmQuery* second = main_->New_Query();
+    type(second, QStringLiteral("two"));
+
+    main_->mdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(first->parentWidget()));
+    QStringList prompts;
+    answerPrompts({"cmdNoAll"}, prompts);
+    main_->action("mnuFileClose")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts.size(), 1);
+    ASSERT_EQ(windows(), QList<frmQuery*>{second});
+
+    // Its own close box still asks, and so does the main window's closing.
+    platform_->messageAnswers.push_back(MsgAnswer::Cancel);
+    EXPECT_FALSE(closeByBox(second));
+    EXPECT_EQ(platform_->messages.size(), 1u);
+    answerPrompts({"cmdCancel"}, prompts);
+    EXPECT_FALSE(main_->close());
+    EXPECT_EQ(prompts.size(), 2);
+    EXPECT_EQ(windows(), QList<frmQuery*>{second});
+    EXPECT_TRUE(second->UnSavedChanges());
+}
+
+TEST_F(Documents, AddToFavouritesFollowsTheActiveWindowsFileName)
+{
+    QAction* addFav = main_->action("mnuFileAddFav");
+    frmQuery* saved = main_->New_Query();
+    type(saved, QStringLiteral("select 1 from dual"));
+    platform_->saveAnswers.push_back(path("saved.sql"));
+    main_->Save_File(false);
+    ASSERT_TRUE(addFav->isEnabled());
+    frmQuery* untitled = main_->New_Query();
+    EXPECT_FALSE(addFav->isEnabled());
+
+    const auto activate = [&](frmQuery* query) {
+        main_->mdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(query->parentWidget()));
+        ASSERT_EQ(main_->activeQueryWindow(), query);
+    };
+    for (int round = 0; round < 2; ++round) {
+        activate(saved);
+        EXPECT_TRUE(addFav->isEnabled());
+        activate(untitled);
+        EXPECT_FALSE(addFav->isEnabled()) << "round " << round;
+    }
+
+    // Save All names the window behind; the untitled one in front still has no name.
+    main_->Save_All(); // the untitled window's save dialog is cancelled
+    EXPECT_EQ(main_->activeQueryWindow(), untitled);
+    EXPECT_FALSE(addFav->isEnabled());
+
+    // Saving the active window gives it its name, and the command follows.
+    platform_->saveAnswers.push_back(path("named.sql"));
+    main_->Save_File(false);
+    EXPECT_TRUE(addFav->isEnabled());
+}
+
 TEST_F(Documents, CommandsWithoutAWindowDoNothing)
 {
     for (const char* name : {"mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFileSaveAll",
@@ -323,8 +550,7 @@ namespace {
 // The whole favourites round through the main window's own menu item and tree.
 TEST_F(Documents, AFavouriteAddedFromTheMenuShowsInTheTreeAndOpens)
 {
-    tsn::application::setFolderForTesting(dir_.path());
-    ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Queries")));
+    ASSERT_TRUE(QDir(appFolder_.path()).mkpath(QStringLiteral("Queries")));
 
     frmQuery* query = main_->New_Query();
     query->setScriptText(QStringLiteral("select sum(sal) from emp"));
@@ -354,7 +580,6 @@ TEST_F(Documents, AFavouriteAddedFromTheMenuShowsInTheTreeAndOpens)
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     ASSERT_EQ(windows().size(), before + 1) << "one double-click opens one window";
     EXPECT_EQ(windows().back()->FileName(), file);
-    tsn::application::setFolderForTesting(QString());
 }
 
 } // namespace

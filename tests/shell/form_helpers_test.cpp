@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 #include "shell/window_placement.h"
+#include "support/modal_driver.h"
 #include "support/scripted_platform.h"
 
 #include <QApplication>
@@ -246,7 +247,7 @@ TEST(SelectOnFocus, TabShowsTheBeginningSelectedAndAClickSelectsNothing)
     modFunctions::selectOnFocus(&window, service);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, tsn::testing::kPatienceMs));
     user->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(user->hasFocus());
 

@@ -77,14 +77,9 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(TSN_BIN_DIR "/Help/") + QLatin1String(name),
                                     helpFile(name)))
                 << name;
-        application::setFolderForTesting(appFolder_.path());
+        // The fixture's own application folder, which it points the program at.
         MainWindowFixture::SetUp();
         activateMain();
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        application::setFolderForTesting(QString());
     }
 
     QString helpFile(const char* name) const
@@ -125,8 +120,6 @@ protected:
     {
         return QString::fromUtf8(help()->engine()->fileData(help::pageUrl(name)));
     }
-
-    QTemporaryDir appFolder_;
 };
 
 // Every page and picture that the contents, the index, the pages' own links and F1 name is in the

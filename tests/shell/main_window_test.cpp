@@ -107,6 +107,7 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
         auto* login = static_cast<frmLogin*>(w);
         userSeen = login->txtUserId()->text();
         passwordSeen = login->txtPassword()->text();
+        passwordSeen.detach(); // a copy of its own: the box's memory is wiped after OK
         serviceSeen = login->txtServiceName()->text();
         EXPECT_EQ(login->windowTitle(), QStringLiteral("Pellworth Tessellon Database Login"));
         EXPECT_EQ(login->txtPassword()->echoMode(), QLineEdit::Password);
@@ -120,7 +121,7 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
         main_->Load();
     });
     splash->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash, tsn::testing::kPatienceMs));
     // A key on the splash shows the main window at once; its load runs the login.
     QTest::keyClick(splash, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return loads == 1 && main_ && main_->isVisible(); }));

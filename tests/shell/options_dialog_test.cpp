@@ -40,7 +40,7 @@ protected:
     static void showAndFocus(frmOptions& dialog, QWidget* control)
     {
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, tsn::testing::kPatienceMs));
         dialog.tabOptions()->setCurrentWidget(control->parentWidget());
         control->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(tsn::testing::waitUntil([control] { return control->hasFocus(); }));
@@ -210,6 +210,26 @@ TEST_F(OptionsDialog, OkWritesTheControlsToTheRecordAndTheFile)
                          "QueryTemplate(escaped)|SELECT 'a|b', c\\n\\nFROM \\\\n t\\n\r\n"
                          "RecordLimit|\r\n"
                          "ColourCodeScript|0\r\n"));
+}
+
+TEST_F(OptionsDialog, AnOkWhoseFileCannotBeWrittenSaysSoAndTheChoicesStillHold)
+{
+    start(kSample);
+    const QString unwritable = dir_.filePath(QStringLiteral("gone/Options.DAT"));
+    modFunctions::setOptionsFilePath(unwritable);
+    frmOptions dialog;
+    dialog.txtMaxRecords()->setText(QStringLiteral("42"));
+    dialog.show();
+    QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+
+    ASSERT_EQ(platform_->messages.size(), 1u);
+    EXPECT_TRUE(platform_->messages[0].text.startsWith(QStringLiteral("The file '") + unwritable +
+                                                       QStringLiteral("' could not be saved.  ")))
+        << platform_->messages[0].text.toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_EQ(modFunctions::Options().RecordLimit, 42);
+    EXPECT_EQ(fileBytes(), kSample) << "the file that was read is not touched";
 }
 
 TEST_F(OptionsDialog, CancelEscAndTheCloseBoxChangeNothing)

@@ -100,7 +100,9 @@ TEST_F(OptionsStore, FailedSaveKeepsTheRecordAndTheOldFileAndShowsNothing)
 
     // A folder that does not exist.
     modFunctions::setOptionsFilePath(dir_.filePath(QStringLiteral("gone/Options.DAT")));
-    modFunctions::Save_Options(modFunctions::Options());
+    const tsn::FileReplaceResult saved = modFunctions::Save_Options(modFunctions::Options());
+    EXPECT_FALSE(saved.ok);
+    EXPECT_FALSE(saved.error.isEmpty()) << "the caller gets the system's reason to show";
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("gone"))));
 
     // A read-only folder holding the old file: the old file stays whole.
@@ -222,26 +224,36 @@ TEST_F(OptionsStore, BadFilesGiveTheirOutcomeAndAreNeverRewritten)
     EXPECT_TRUE(platform_->messages.empty());
 }
 
-TEST_F(OptionsStore, TenMegabyteFilesReadByPosition)
+TEST_F(OptionsStore, ALineFarLongerThanAnyValueIsABadLine)
 {
     constexpr qsizetype kTen = 10 * 1024 * 1024;
     const QByteArray big(kTen, 'x');
     const QByteArray tail = "B|1\r\nC|1\r\nD|q\r\nE|42\r\nF|0\r\n";
 
-    writeFile("A|" + big + "\r\n" + tail);
+    // A huge first line stops the load at once: the record keeps what it had, the file stays.
+    const QByteArray hugeFirst = "A|" + big + "\r\n" + tail;
+    writeFile(hugeFirst);
     modFunctions::Load_Options();
-    EXPECT_EQ(modFunctions::Options().OutputResults.size(), kTen);
-    expectRecord(modFunctions::Options(), modFunctions::Options().OutputResults, 1, 1,
-                 QStringLiteral("q"), 42, 0, "huge first line");
+    expectRecord(modFunctions::Options(), QString(), 0, 0, {}, 0, 0, "huge first line");
+    EXPECT_EQ(fileBytes(), hugeFirst);
 
+    // A template line of 10 MB: the three lines before it count, the rest keep theirs.
     modFunctions::Options() = OptionsRecord();
-    writeFile("A|Grid\r\nB|0\r\nC|0\r\nQueryTemplate(escaped)|" + big + "\\n" +
+    writeFile("A|Grid\r\nB|0\r\nC|1\r\nQueryTemplate(escaped)|" + big + "\\n" +
               "\r\nE|7\r\nF|1\r\n");
     modFunctions::Load_Options();
-    EXPECT_EQ(modFunctions::Options().QueryTemplate.size(), kTen + 1);
-    EXPECT_EQ(modFunctions::Options().ColourCodeScript, 1);
-    EXPECT_EQ(modFunctions::Options().RecordLimit, 7);
+    expectRecord(modFunctions::Options(), QStringLiteral("Grid"), 0, 1, {}, 0, 0,
+                 "huge template line");
 
+    // The longest line that may hold a value still reads whole.
+    modFunctions::Options() = OptionsRecord();
+    const QByteArray longest(tsn::options_file::kMaxLineLength - 2, 'y');
+    writeFile("A|" + longest + "\r\n" + tail);
+    modFunctions::Load_Options();
+    expectRecord(modFunctions::Options(), QString::fromLatin1(longest), 1, 1, QStringLiteral("q"),
+                 42, 0, "a line of 64 KB");
+
+    // Megabytes after the six lines are never read.
     modFunctions::Options() = OptionsRecord();
     QByteArray manyLines = kDefaultFile;
     while (manyLines.size() < kTen)
@@ -255,7 +267,7 @@ TEST_F(OptionsStore, TenMegabyteFilesReadByPosition)
     writeFile("A|Grid\r\nB|1\r\nC|1\r\nD|q\r\nE|" + QByteArray(kTen, '9') + "\r\nF|0\r\n");
     modFunctions::Load_Options();
     expectRecord(modFunctions::Options(), QStringLiteral("Grid"), 1, 1, QStringLiteral("q"), 0, 0,
-                 "ten megabytes of digits overflow the record limit");
+                 "ten megabytes of digits in the record limit");
 }
 
 } // namespace

@@ -2,27 +2,50 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tsn::testing {
+namespace {
 
-void whenModal(const QString& objectName, std::function<void(QWidget*)> action, int timeoutMs)
+std::vector<QPointer<QTimer>>& waiting()
 {
+    static std::vector<QPointer<QTimer>> watchers;
+    return watchers;
+}
+
+class DropWatchersAtTestEnd : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        for (const QPointer<QTimer>& watcher : waiting())
+            delete watcher.data();
+        waiting().clear();
+    }
+};
+
+} // namespace
+
+void whenModal(const QString& objectName, std::function<void(QWidget*)> action)
+{
+    static const bool listening = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new DropWatchersAtTestEnd);
+        return true;
+    }();
+    (void)listening;
     auto* poll = new QTimer(qApp);
-    auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
+    waiting().emplace_back(poll);
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, objectName, action, deadline] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, objectName, action] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->objectName() == objectName && modal->isVisible()) {
             poll->stop();
             poll->deleteLater();
             action(modal);
-        } else if (deadline->hasExpired()) {
-            poll->stop();
-            poll->deleteLater();
         }
     });
     poll->start();

@@ -4,6 +4,9 @@
 #include "dbaccess/odbc_api.h"
 #include "dbaccess/odbc_connection_string.h"
 #include "dbaccess/odbc_fetch.h"
+#include "dbaccess/psqlodbc_cursor.h"
+
+#include <QFileInfo>
 
 #include <langinfo.h>
 
@@ -24,11 +27,11 @@ bool localeIsUtf8()
     return codeset && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-class OdbcConnection final : public BackendConnection {
+class OdbcConnection final : public BackendConnection, public odbc::FetchProbe {
 public:
-    OdbcConnection(Handle environment, Handle connection, QString password)
+    OdbcConnection(Handle environment, Handle connection, QString password, bool psqlOdbcCursor)
         : environment_(std::move(environment)), connection_(std::move(connection)),
-          password_(std::move(password))
+          password_(std::move(password)), psqlOdbcCursor_(psqlOdbcCursor)
     {
         SQLWCHAR name[256] = {};
         SQLSMALLINT length = 0;
@@ -40,7 +43,8 @@ public:
         if (SQL_SUCCEEDED(SQLGetInfoW(connection_.get(), SQL_GETDATA_EXTENSIONS, &extensions,
                                       sizeof extensions, nullptr)))
             settings_.getDataExtensions = extensions;
-        settings_.floatsAsText = dialect_ == &oracleDialect();
+        settings_.oracleNumbers = dialect_ == &oracleDialect();
+        settings_.decimalSizesAreLimits = dialect_ != &postgresDialect();
         // SQLite's driver has no wide functions, and the driver manager narrows wide text for
         // it to Latin-1; it reads and writes UTF-8 through the narrow ones.
         narrowUtf8_ = dialect_ == &sqliteDialect();
@@ -81,9 +85,13 @@ public:
             fail(statement);
         odbc::FetchSettings settings = settings_;
         settings.textAsUtf8 = dialect_ == &postgresDialect() && localeIsUtf8();
-        return odbc::fetchRecordset(statement, settings, maxRecords,
-                                    [this](const Handle& s) { fail(s); });
+        return odbc::fetchRecordset(
+            statement, settings, maxRecords, [this](const Handle& s) { fail(s); }, &lastPath_);
     }
+
+    void hideGetDataExtensions(SQLUINTEGER bits) override { settings_.getDataExtensions &= ~bits; }
+    SQLUINTEGER getDataExtensions() const override { return settings_.getDataExtensions; }
+    odbc::FetchPath lastFetchPath() const override { return lastPath_; }
 
     void close() override
     {
@@ -103,8 +111,9 @@ private:
         return Handle(SQL_HANDLE_STMT, connection_.get());
     }
 
-    SQLRETURN run(const Handle& statement, const QString& sql) const
+    SQLRETURN run(const Handle& statement, const QString& text) const
     {
+        const QString sql = psqlOdbcCursor_ ? odbc::withoutCursorWhereRefused(text) : text;
         if (!narrowUtf8_)
             return SQLExecDirectW(statement.get(), odbc::wide(sql), SQL_NTS);
         QByteArray utf8 = sql.toUtf8();
@@ -136,7 +145,9 @@ private:
     QString dbmsName_;
     const Dialect* dialect_ = nullptr;
     odbc::FetchSettings settings_;
+    odbc::FetchPath lastPath_ = odbc::FetchPath::RowArray;
     bool narrowUtf8_ = false;
+    bool psqlOdbcCursor_ = false; // psqlODBC wraps queries in DECLARE CURSOR
     bool open_ = true;
 };
 
@@ -150,7 +161,13 @@ std::unique_ptr<BackendConnection> openOdbc(const LoginValues& login)
         sources = odbc::dataSources(environment);
         drivers = odbc::installedDrivers(environment);
     }
-    const QString text = odbc::connectionString(login, sources, drivers);
+    QString text = odbc::connectionString(login, sources, drivers);
+    const odbc::DriverReached reached = odbc::driverReached(text);
+    const bool psqlOdbc =
+        QFileInfo(reached.library).fileName().startsWith(QLatin1String("psqlodbc"));
+    const bool cursor = psqlOdbc && odbc::psqlOdbcUsesCursor(text, reached.dataSource);
+    if (psqlOdbc)
+        text += odbc::psqlOdbcCursorSettings(text, reached.dataSource);
 
     Handle connection(SQL_HANDLE_DBC, environment.get());
     SQLSetConnectAttrW(connection.get(), SQL_ATTR_LOGIN_TIMEOUT,
@@ -164,7 +181,7 @@ std::unique_ptr<BackendConnection> openOdbc(const LoginValues& login)
                                              "saying why."));
 
     auto backend = std::make_unique<OdbcConnection>(std::move(environment), std::move(connection),
-                                                    login.password);
+                                                    login.password, cursor);
     try {
         backend->dialect().prepareSession(*backend);
     } catch (const AppError& e) {
@@ -175,3 +192,8 @@ std::unique_ptr<BackendConnection> openOdbc(const LoginValues& login)
 }
 
 } // namespace tsn
+
+tsn::odbc::FetchProbe* tsn::odbc::fetchProbe(BackendConnection& connection)
+{
+    return dynamic_cast<OdbcConnection*>(&connection);
+}

@@ -2,6 +2,8 @@
 
 #include "dbaccess/backend_connection.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,13 @@ QString oracleDriver(const QStringList& drivers);
 // service needs an Oracle driver and none is installed.
 QString connectionString(const LoginValues& login, const QStringList& dataSources,
                          const QStringList& drivers);
+
+// The key=value pairs of a connection string in their order, keys as written; a braced value
+// without its braces (a doubled "}" made single).
+QList<QPair<QString, QString>> connectionAttributes(const QString& connectionString);
+
+// Whether the connection string sets the key (compared without regard to case).
+bool setsKey(const QString& connectionString, const QString& key);
 
 // What a login to an Oracle service without an Oracle ODBC driver says.
 QString noOracleDriverDescription(const QString& service);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the odbc fetch benchmark (Release) in build-bench, starts a throwaway PostgreSQL server,
 # runs the benchmark against it and stops the server again.
+#   bench/run_odbc_fetch_bench.sh [build-dir] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
@@ -12,4 +13,4 @@ cmake --build "$build" --target odbc_fetch_bench >/dev/null
 eval "$(scripts/pg_test_server.sh start)"
 trap 'scripts/pg_test_server.sh stop "$TSN_TEST_PG_DIR"' EXIT
 trap 'exit 130' INT TERM
-"$build/bin/odbc_fetch_bench" "${2:-5}"
+"$build/bin/odbc_fetch_bench" "${2:-7}"

@@ -5,12 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace tsn::odbc {
 namespace {
@@ -126,7 +122,6 @@ public:
     // also after a failure.
     ~Reader()
     {
-        stopWorker();
         SQLFreeStmt(statement_.get(), SQL_CLOSE);
         SQLFreeStmt(statement_.get(), SQL_UNBIND);
         SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
@@ -206,34 +201,23 @@ private:
                              reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
         setArraySize(rows);
         arraySize_ = currentArraySize_;
-        // Two blocks when there are many rows to a block, so that one is filled by the driver
-        // while the rows of the other go into the recordset.
-        blocks_.resize(arraySize_ > 1 ? 2 : 1);
-        for (Block& b : blocks_) {
-            b.status.assign(arraySize_, SQL_ROW_SUCCESS);
-            b.data.resize(columns_.size());
-            b.indicator.resize(columns_.size());
-            for (std::size_t i = 0; i < columns_.size(); ++i) {
-                if (!columns_[i].bound)
-                    continue;
-                const std::size_t bytes = static_cast<std::size_t>(columns_[i].width) * arraySize_;
-                b.data[i].assign((bytes + 7) / 8, 0);
-                b.indicator[i].assign(arraySize_, 0);
-            }
+        block_.status.assign(arraySize_, SQL_ROW_SUCCESS);
+        block_.data.resize(columns_.size());
+        block_.indicator.resize(columns_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (!columns_[i].bound)
+                continue;
+            const std::size_t bytes = static_cast<std::size_t>(columns_[i].width) * arraySize_;
+            block_.data[i].assign((bytes + 7) / 8, 0);
+            block_.indicator[i].assign(arraySize_, 0);
         }
-        bind(blocks_[0]);
-    }
-
-    void bind(Block& b)
-    {
-        check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROW_STATUS_PTR, b.status.data(), 0));
-        check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROWS_FETCHED_PTR, &b.fetched, 0));
+        check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROW_STATUS_PTR, block_.status.data(), 0));
+        check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROWS_FETCHED_PTR, &block_.fetched, 0));
         for (std::size_t i = 0; i < columns_.size(); ++i)
             if (columns_[i].bound)
                 check(SQLBindCol(statement_.get(), static_cast<SQLUSMALLINT>(i + 1),
-                                 columns_[i].cType, b.data[i].data(), columns_[i].width,
-                                 b.indicator[i].data()));
-        boundBlock_ = &b;
+                                 columns_[i].cType, block_.data[i].data(), columns_[i].width,
+                                 block_.indicator[i].data()));
     }
 
     // A driver may use another row array size than the one asked for (01S02).
@@ -251,77 +235,10 @@ private:
 
     void fetchAll(RowBuffer& rows)
     {
-        if (blocks_.size() == 1) {
-            for (;;) {
-                fill(blocks_[0]);
-                consume(blocks_[0], rows);
-                if (blocks_[0].end)
-                    return;
-            }
-        }
-        // The driver's side on a thread of its own; only it calls the driver until it ends.
-        worker_ = std::thread([this] { produce(); });
-        for (std::size_t next = 0;; next ^= 1) {
-            Block& b = blocks_[next];
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return filled_[next] || failure_; });
-                if (!filled_[next])
-                    break;
-            }
-            consume(b, rows);
-            // Read before the block goes back: the driver's side may fill it again at once.
-            const bool end = b.end;
-            {
-                std::lock_guard lock(mutex_);
-                filled_[next] = false;
-            }
-            changed_.notify_all();
-            if (end)
-                break;
-        }
-        stopWorker();
-        if (failure_)
-            std::rethrow_exception(failure_);
-    }
-
-    void produce()
-    {
-        try {
-            for (std::size_t next = 0;; next ^= 1) {
-                {
-                    std::unique_lock lock(mutex_);
-                    changed_.wait(lock, [&] { return !filled_[next] || stop_; });
-                    if (stop_)
-                        return;
-                }
-                Block& b = blocks_[next];
-                fill(b);
-                {
-                    std::lock_guard lock(mutex_);
-                    filled_[next] = true;
-                }
-                changed_.notify_all();
-                if (b.end)
-                    return;
-            }
-        } catch (...) {
-            std::lock_guard lock(mutex_);
-            failure_ = std::current_exception();
-        }
-        changed_.notify_all();
-    }
-
-    void stopWorker()
-    {
-        if (!worker_.joinable())
-            return;
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        worker_.join();
+        do {
+            fill(block_);
+            consume(block_, rows);
+        } while (!block_.end);
     }
 
     // Fetches the next row array into b, with every value that needs SQLGetData.
@@ -338,8 +255,6 @@ private:
             if (limit_ - total_ < currentArraySize_)
                 setArraySize(limit_ - total_);
         }
-        if (boundBlock_ != &b)
-            bind(b);
         const SQLRETURN rc = SQLFetch(statement_.get());
         if (rc == SQL_NO_DATA) {
             b.fetched = 0;
@@ -523,16 +438,8 @@ private:
     SQLULEN total_ = 0; // rows fetched so far
     bool rereadable_ = false;
     SQLULEN positioned_ = 0;
-    std::vector<Block> blocks_;
-    Block* boundBlock_ = nullptr;
+    Block block_;
     std::string scratch_;
-
-    std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool filled_[2] = {false, false};
-    bool stop_ = false;
-    std::exception_ptr failure_;
 };
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace tsn::odbc {
 
 // Rows psqlODBC fetches through its cursor at a time.
-inline constexpr int kPsqlOdbcFetchRows = 20000;
+inline constexpr int kPsqlOdbcFetchRows = 100000;
 
 using Settings = QList<QPair<QString, QString>>;
 

@@ -42,16 +42,19 @@ struct Block {
         extraNull.clear();
         nextExtra = 0;
     }
+    // Each value starts 8-byte aligned, as UTF-16 units and the driver's structures need.
+    static std::size_t aligned(std::size_t offset) { return (offset + 7) & ~std::size_t{7}; }
     void endExtra(bool null)
     {
         extraEnd.push_back(extraBytes.size());
         extraNull.push_back(null ? 1 : 0);
+        extraBytes.resize(aligned(extraBytes.size()));
     }
     // The next value read with SQLGetData; false for Null.
     bool takeExtra(std::string_view& bytes)
     {
         const std::size_t i = nextExtra++;
-        const std::size_t begin = i == 0 ? 0 : extraEnd[i - 1];
+        const std::size_t begin = i == 0 ? 0 : aligned(extraEnd[i - 1]);
         bytes = std::string_view(extraBytes).substr(begin, extraEnd[i] - begin);
         return extraNull[i] == 0;
     }

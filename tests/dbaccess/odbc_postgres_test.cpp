@@ -112,10 +112,12 @@ TEST_F(OdbcPostgres, AServiceNamedLikeADataSourceConnectsToIt)
     const QString dsn = QStringLiteral("tsn_pg_dsn_") + pid();
     QFile ini(dir.filePath(QStringLiteral("odbc.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[%1]\nDriver = PostgreSQL Unicode\nServername = %2\nPort = %3\n"
-                             "Database = %4\n")
-                  .arg(dsn, part("SERVER"), part("PORT"), part("DATABASE"))
-                  .toUtf8());
+    const QString entry = QStringLiteral("Driver = PostgreSQL Unicode\nServername = %1\nPort = %2\n"
+                                         "Database = %3\n")
+                              .arg(part("SERVER"), part("PORT"), part("DATABASE"));
+    // The second source says how psqlODBC reads: the backend leaves that as it is.
+    ini.write(
+        QStringLiteral("[%1]\n%2\n[%1_whole]\n%2UseDeclareFetch = 0\n").arg(dsn, entry).toUtf8());
     ini.close();
     const QByteArray previous = qgetenv("ODBCINI");
     qputenv("ODBCINI", QFile::encodeName(ini.fileName()));
@@ -131,6 +133,11 @@ TEST_F(OdbcPostgres, AServiceNamedLikeADataSourceConnectsToIt)
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT current_database()")), part("DATABASE"));
     // The dictionary views are there from the start.
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT DUMMY FROM DUAL")), QStringLiteral("X"));
+
+    const QString inCursor = QStringLiteral("SELECT count(*) FROM pg_cursors");
+    EXPECT_EQ(firstValue(*db, inCursor), QStringLiteral("1"));
+    auto whole = openBackend({dsn + QStringLiteral("_whole"), server_.user, server_.password});
+    EXPECT_EQ(firstValue(*whole, inCursor), QStringLiteral("0"));
 }
 
 // Every way of reading rows gives the same rows: row arrays of any size, values longer than

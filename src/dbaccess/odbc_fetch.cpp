@@ -198,12 +198,21 @@ private:
                 c.bound = !pastFirstLong;
             }
         }
-        rereadable_ = path_ != FetchPath::RowsUnboundTail;
-
         check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROW_BIND_TYPE,
                              reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
         setArraySize(rows);
         arraySize_ = currentArraySize_;
+        // A row array without long columns, from a driver that cannot read a value again inside
+        // one: a value that breaks its declared size there is reported, never asked for again.
+        const bool bound = (ext & SQL_GD_BOUND) != 0;
+        rereadable_ =
+            path_ != FetchPath::RowsUnboundTail && (arraySize_ > 1 ? rereadInArray : bound);
+        if (!rereadable_)
+            cannotReread_ = arraySize_ > 1 ? QStringLiteral("read a value again inside a row array "
+                                                            "(it does not offer SQL_GD_BLOCK with "
+                                                            "SQL_GD_BOUND)")
+                                           : QStringLiteral("read a bound column again (it does "
+                                                            "not offer SQL_GD_BOUND)");
         block_.status.assign(arraySize_, SQL_ROW_SUCCESS);
         block_.data.resize(columns_.size());
         block_.indicator.resize(columns_.size());
@@ -316,12 +325,12 @@ private:
                                  .arg(c.declaredSize);
         return QStringLiteral("The ODBC driver delivered only part of a value of column %1 (row "
                               "%2): the value, %3, is longer than its declared %4 allows (%5 "
-                              "bytes), and the driver cannot read a bound column again (it does "
-                              "not offer SQL_GD_BOUND), so the rest cannot be read.")
+                              "bytes), and the driver cannot %6, so the rest cannot be read.")
             .arg(c.name)
             .arg(total_)
             .arg(value, type)
-            .arg(c.width - c.terminator);
+            .arg(c.width - c.terminator)
+            .arg(cannotReread_);
     }
 
     // Appends the whole value of a column of the current row to out; false for Null.
@@ -440,6 +449,7 @@ private:
     SQLULEN limit_ = 0;
     SQLULEN total_ = 0; // rows fetched so far
     bool rereadable_ = false;
+    QString cannotReread_; // why not, for the message
     SQLULEN positioned_ = 0;
     Block block_;
     std::string scratch_;

@@ -74,6 +74,18 @@ TEST_F(OdbcFetchOnSqlite, ATruncatedValueThatCannotBeReadAgainNamesItsColumnAndW
             EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
     }
 
+    // Without a long column the rows come in a row array, and a driver that cannot read a value
+    // again inside one is not asked to.
+    settings.getDataExtensions = SQL_GD_BOUND | SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER;
+    try {
+        fetch("SELECT ID, NAME FROM t ORDER BY ID", settings);
+        FAIL() << "a cut value was taken for a whole one";
+    } catch (const AppError& e) {
+        const std::string text = e.description().toUpper().toStdString();
+        for (const char* part : {"COLUMN NAME", "(ROW 2)", "INSIDE A ROW ARRAY", "SQL_GD_BLOCK"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
+    }
+
     // A driver that can read the bound column again gives the whole value.
     settings.getDataExtensions = SQL_GD_BOUND | SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER;
     auto rs = fetch(select, settings);

@@ -8,6 +8,7 @@ tsn_add_tests(tsn_contract_tests
   LIBS tsn_dbaccess)
 tsn_add_tests(tsn_odbc_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/odbc_fetch_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/odbc_rules_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/odbc_postgres_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/odbc_test_env.cpp

@@ -202,6 +202,9 @@ void MDIMain::wireCommands()
     on("mnuFileAddFav", [this] { favourites_->Add_To_Favourites(); });
     on("mnuViewOptions", [this] { frmOptions::showModal(this); });
     on("mnuHelpAbout", [this] { frmAbout::showModal(this); });
+    QMenu* fileMenu = findChild<QMenu*>(QStringLiteral("mnuFile"));
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] { fillRecentFiles(); });
+    fillRecentFiles();
     wireQueryCommands();
     wireBrowserCommands();
     wireHelpCommands();

@@ -84,6 +84,10 @@ public:
     void Save_All();
     void Close_Query();
     void Print_Query();
+    // File menu's recent files (recent_documents.cpp): the scripts last opened or saved, newest
+    // first, kept beside Options.DAT. One that is gone is taken off the list with a message.
+    QStringList recentFiles() const;
+    void openRecentFile(const QString& path);
     // The active child window when it is a query window, else nullptr.
     frmQuery* activeQueryWindow() const override;
     // Query windows created by New_Query since the program started.
@@ -145,6 +149,10 @@ private:
     void wireCommands();
     void wireQueryCommands();
     void fillWindowList(QMenu* menu);
+    QString recentFilesList() const;
+    void rememberRecentFile(const QString& path);
+    void storeRecentFiles(const QStringList& paths);
+    void fillRecentFiles();
     // File > Add to Favourites... is enabled while the active query window has a file name.
     void followActiveFileName();
     // A new sub-window's size and place at window start; windowsOpen counts the others.
@@ -177,6 +185,7 @@ private:
     std::map<QString, QAction*> actions_;
     tsn::FavouritesCommands* favourites_ = nullptr;
     QList<QAction*> windowListActions_;
+    QList<QAction*> recentFileActions_;
     QToolBar* toolbar_ = nullptr;
     QLabel* panels_[4] = {};
     QWidget* picLeft_ = nullptr;

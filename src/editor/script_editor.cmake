@@ -3,3 +3,12 @@ target_sources(tsn_editor PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/script_editor.h
   ${CMAKE_CURRENT_LIST_DIR}/script_editor.cpp
 )
+# Find and replace in the script: the search itself (no widgets), its edits and the window.
+target_sources(tsn_editor PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/text_search.h
+  ${CMAKE_CURRENT_LIST_DIR}/text_search.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/script_search.h
+  ${CMAKE_CURRENT_LIST_DIR}/script_search.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/find_dialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/find_dialog.cpp
+)

@@ -74,14 +74,19 @@ struct TextControl {
         else
             line->selectAll();
     }
-    void undo()
+    // Undo (false) or Redo (true), when the control has a step to take.
+    void step(bool redo)
     {
-        if (rich && rich->document()->isUndoAvailable())
-            rich->undo();
-        else if (plain && plain->document()->isUndoAvailable())
-            plain->undo();
-        else if (line && line->isUndoAvailable())
-            line->undo();
+        auto take = [redo](auto* edit, bool canUndo, bool canRedo) {
+            if (redo ? canRedo : canUndo)
+                redo ? edit->redo() : edit->undo();
+        };
+        if (rich)
+            take(rich, rich->document()->isUndoAvailable(), rich->document()->isRedoAvailable());
+        else if (plain)
+            take(plain, plain->document()->isUndoAvailable(), plain->document()->isRedoAvailable());
+        else if (line)
+            take(line, line->isUndoAvailable(), line->isRedoAvailable());
     }
 };
 
@@ -134,9 +139,12 @@ void MDIMain::SelectAll()
 
 void MDIMain::Undo()
 {
-    TextControl control(activeControl());
-    if (control.valid())
-        control.undo();
+    TextControl(activeControl()).step(false);
+}
+
+void MDIMain::Redo()
+{
+    TextControl(activeControl()).step(true);
 }
 
 void MDIMain::Clear_Window()
@@ -225,6 +233,12 @@ void MDIMain::wireQueryCommands()
     on("mnuEditPaste", [this] { Paste(); });
     on("mnuEditDSelectAll", [this] { SelectAll(); });
     on("mnuFileEditClearWin", [this] { Clear_Window(); });
+    on("mnuEditUndo", [this] { Undo(); });
+    on("mnuEditRedo", [this] { Redo(); });
+    on("mnuEditFind", [this] { Find(); });
+    on("mnuEditFindNext", [this] { Find_Next(); });
+    on("mnuEditFindPrevious", [this] { Find_Previous(); });
+    on("mnuEditReplace", [this] { Replace(); });
     on("mnuQueryExecute", [this] { Execute(); });
     on("mnuQueryCancel", [this] { Cancel_Query(); });
     for (int i = 0; i < 3; ++i) {

@@ -11,6 +11,7 @@ struct MenuEntry {
     const char* caption;  // "&" marks the access key
     const char* shortcut; // QKeySequence text, or ""
     bool isMenu;          // a menu of the bar, followed by its items up to the next menu
+    const char* alternateShortcut = ""; // a second key for the same command, or ""
 };
 
 struct ToolbarEntry {

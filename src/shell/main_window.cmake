@@ -1,6 +1,7 @@
 target_sources(tsn_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/command_routing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/find_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/left_pane_geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window_browser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mdi_main.cpp

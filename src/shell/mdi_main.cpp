@@ -72,8 +72,11 @@ void MDIMain::buildMenus()
         }
         QAction* item = current->addAction(QString::fromUtf8(entry.caption));
         item->setObjectName(QString::fromUtf8(entry.name));
-        if (*entry.shortcut)
-            item->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut)));
+        QList<QKeySequence> keys;
+        for (const char* key : {entry.shortcut, entry.alternateShortcut})
+            if (*key)
+                keys << QKeySequence(QString::fromUtf8(key));
+        item->setShortcuts(keys);
         actions_[item->objectName()] = item;
     }
     action(QStringLiteral("mnuFileDisconnect"))->setEnabled(false);

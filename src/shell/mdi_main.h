@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 class frmQuery;
 
 namespace tsn {
+class FindDialog;
 class HelpWindow;
 } // namespace tsn
 
@@ -99,7 +100,16 @@ public:
     void Paste();
     void SelectAll();
     void Undo();
+    void Redo();
     void Clear_Window();
+    // Find and replace in the active query window's script (find_commands.cpp). Find Next and
+    // Find Previous search again for what was searched last, or open Find when nothing was.
+    void Find();
+    void Find_Next();
+    void Find_Previous();
+    void Replace();
+    // The find window once it has been opened, else nullptr.
+    tsn::FindDialog* findDialog() const;
     // Results in Grid (0), Text (1) or File (2) for the active query window.
     void setResultsMode(int index);
     void Execute();
@@ -175,6 +185,8 @@ private:
     bool databaseFree();
     tsn::HelpWindow* openHelpWindow();
     void wireHelpCommands();
+    tsn::FindDialog* openFindDialog();
+    void findAgain(bool backward);
 
     // Steps of a successful login that the plan table, the query windows, the schema browser and
     // the favourites give their bodies.
@@ -203,6 +215,7 @@ private:
     QPointer<frmLogin> login_;
     QPointer<tsn::frmTrace> trace_;
     QPointer<tsn::HelpWindow> help_;
+    QPointer<tsn::FindDialog> find_;
 
     int untitledCounter_ = 0;
     bool noToAll_ = false;

@@ -189,6 +189,7 @@ void frmQuery::buildControls()
     grdResults_->setObjectName(QStringLiteral("grdResults"));
     grdResults_->setAccessibleName(tr("Results"));
     grdResults_->setFont(courierNew());
+    grdResults_->setSortable(true);
     txtResults_ = new QPlainTextEdit(picPanelBottomRight_);
     txtResults_->setObjectName(QStringLiteral("txtResults"));
     txtResults_->setAccessibleName(tr("Results"));

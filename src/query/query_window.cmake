@@ -2,6 +2,10 @@
 target_sources(tsn_query PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/grid_model.h
   ${CMAKE_CURRENT_LIST_DIR}/grid_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/grid_copy.h
+  ${CMAKE_CURRENT_LIST_DIR}/grid_copy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/grid_sort.h
+  ${CMAKE_CURRENT_LIST_DIR}/grid_sort.cpp
   ${CMAKE_CURRENT_LIST_DIR}/flex_grid.h
   ${CMAKE_CURRENT_LIST_DIR}/flex_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tab_images.h

@@ -90,6 +90,15 @@ struct TextControl {
     }
 };
 
+// The grid the focused control belongs to (its viewport or a header has the focus), if any.
+FlexGrid* gridOf(QWidget* focused)
+{
+    for (QWidget* w = focused; w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<FlexGrid*>(w))
+            return grid;
+    return nullptr;
+}
+
 const char* const kResultsCommands[] = {"mnuQueryRGrid", "mnuQueryRText", "mnuQueryRFile"};
 
 } // namespace
@@ -111,7 +120,12 @@ void MDIMain::Cut()
 
 void MDIMain::Copy()
 {
-    TextControl control(activeControl());
+    QWidget* focused = activeControl();
+    if (FlexGrid* grid = gridOf(focused)) {
+        grid->copySelection();
+        return;
+    }
+    TextControl control(focused);
     if (control.valid())
         QGuiApplication::clipboard()->setText(control.selectedText());
 }
@@ -126,11 +140,9 @@ void MDIMain::Paste()
 void MDIMain::SelectAll()
 {
     QWidget* focused = activeControl();
-    for (QWidget* w = focused; w; w = w->parentWidget()) {
-        if (auto* grid = qobject_cast<FlexGrid*>(w)) {
-            grid->SelectAll();
-            return;
-        }
+    if (FlexGrid* grid = gridOf(focused)) {
+        grid->SelectAll();
+        return;
     }
     TextControl control(focused);
     if (control.valid())

@@ -9,6 +9,7 @@ tsn_add_tests(tsn_browser_tests
     ${CMAKE_CURRENT_LIST_DIR}/schema_browser_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/left_pane_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/running_window_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/grid_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/windows_from_the_left_pane_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../dbaccess/odbc_test_env.cpp
   LIBS tsn_shell)

@@ -44,6 +44,8 @@ FindDialog::FindDialog(QWidget* parent, std::function<QPlainTextEdit*()> target)
 {
     setObjectName(QStringLiteral("frmFind"));
     setModal(false);
+    setWindowFlags((windowFlags() | Qt::WindowCloseButtonHint) &
+                   ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
     QLabel* lblFind = nullptr;
     txtFind_ = labelledField(tr("Fi&nd what:"), this, &lblFind);
     txtFind_->setObjectName(QStringLiteral("txtFind"));

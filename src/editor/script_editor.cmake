@@ -2,6 +2,8 @@
 target_sources(tsn_editor PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/script_editor.h
   ${CMAKE_CURRENT_LIST_DIR}/script_editor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/script_text_edit.h
+  ${CMAKE_CURRENT_LIST_DIR}/script_text_edit.cpp
 )
 # Find and replace in the script: the search itself (no widgets), its edits and the window.
 target_sources(tsn_editor PRIVATE

@@ -64,7 +64,9 @@ int replaceAll(QPlainTextEdit* edit, const QString& what, const QString& with,
     if (positions.empty())
         return 0;
     // From the last to the first, so that each position still holds when its turn comes.
+    // Undo puts the caret back where the edit block began: at the first match.
     QTextCursor cursor(edit->document());
+    cursor.setPosition(positions.front());
     cursor.beginEditBlock();
     for (auto at = positions.rbegin(); at != positions.rend(); ++at) {
         cursor.setPosition(*at);

@@ -4,6 +4,7 @@ tsn_add_tests(tsn_main_window_tests
     ${CMAKE_CURRENT_LIST_DIR}/documents_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/recent_files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/find_replace_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/script_editing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/full_disk_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/password_memory_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_routing_test.cpp

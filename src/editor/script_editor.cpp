@@ -363,8 +363,10 @@ void ScriptEditor::dispatchAsOneEdit(QEvent* event, bool joinPrevious)
     // Qt gives a lone typed character or deletion an undo step that no later edit can join, so
     // the rebuild that follows it would be a step of its own: the edit block makes one step of
     // both. It also holds back the rebuild of an undo until the editor has placed its caret.
-    // Typing that goes on with a word joins the step of the characters before it.
+    // Typing that goes on with a word joins the step of the characters before it. Undo puts the
+    // caret back where the step's block began, so the block begins at the caret.
     QTextCursor block(document_);
+    block.setPosition(std::clamp(surface_->textCursor().position(), 0, documentLength()));
     if (joinPrevious)
         block.joinPreviousEditBlock();
     else

@@ -103,6 +103,9 @@ TEST_F(ScriptEditing, UndoTakesBackTypingAWordAtATime)
                 QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(query->scriptText().toStdString(), cased(states[i]).toStdString())
                 << "undo " << i;
+            EXPECT_EQ(edit->textCursor().position(),
+                      int(QString(states[i]).remove(QLatin1Char('\r')).size()))
+                << "the caret where the word taken back began";
         }
         trigger("mnuEditRedo");
         EXPECT_EQ(query->scriptText().toStdString(), cased(states[8]).toStdString());

@@ -93,7 +93,8 @@ signals:
     void sortChanged(int column, Qt::SortOrder order);
 
 protected:
-    // Where a body cell's text comes from: the written cell, else the body rows, else empty.
+    // Where a body cell's text comes from: the written cell, else the body rows, else empty. The
+    // row is the result's, whatever order the rows are shown in.
     virtual QString bodyText(int row, int col) const;
     // The written cell; empty when none was written.
     const QString& storedText(int row, int col) const;

@@ -14,7 +14,7 @@
 #include "process_memory.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
-#include "shell/options.h"
+#include "support/options.h"
 
 #include <QApplication>
 #include <QComboBox>

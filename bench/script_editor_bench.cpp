@@ -8,7 +8,7 @@
 // again, so the same keys on a bare QTextEdit, without the editor, are measured too: they show
 // what the widget itself costs.
 #include "editor/script_editor.h"
-#include "shell/options.h"
+#include "support/options.h"
 
 #include "rounds.h"
 #include "sample_script.h"

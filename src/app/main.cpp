@@ -2,9 +2,9 @@
 #include "dbaccess/login_command_line.h"
 #include "platform/application.h"
 #include "platform/program_options.h"
-#include "shell/artwork.h"
 #include "shell/frm_splash.h"
 #include "shell/mdi_main.h"
+#include "support/artwork.h"
 
 #include <QApplication>
 

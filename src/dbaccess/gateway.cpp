@@ -4,7 +4,7 @@
 #include "dbaccess/secret_text.h"
 #include "platform/application.h"
 #include "platform/platform.h"
-#include "shell/mod_functions.h"
+#include "support/mod_functions.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 
 #include "dbaccess/app_error.h"
 #include "platform/application.h"
-#include "shell/file_replace.h"
-#include "shell/text_decoding.h"
+#include "support/file_replace.h"
+#include "support/text_decoding.h"
 
 #include <QByteArrayView>
 #include <QFileInfo>

@@ -12,10 +12,10 @@
 #include "query/flex_grid.h"
 #include "query/query_host.h"
 #include "query/tab_images.h"
-#include "shell/frm_save_prompt.h"
-#include "shell/mod_functions.h"
-#include "shell/options.h"
-#include "shell/output_mode.h"
+#include "support/frm_save_prompt.h"
+#include "support/mod_functions.h"
+#include "support/options.h"
+#include "support/output_mode.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -11,7 +11,7 @@
 #include "query/query_host.h"
 #include "query/result_pane.h"
 #include "query/result_text.h"
-#include "shell/file_replace.h"
+#include "support/file_replace.h"
 
 #include <QFontMetrics>
 #include <QLabel>

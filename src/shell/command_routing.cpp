@@ -1,7 +1,7 @@
 // The main window's commands that act on the active query window: editing, output mode,
 // arranging the windows and the window list.
 #include "shell/mdi_main.h"
-#include "shell/window_placement.h"
+#include "support/window_placement.h"
 
 #include "query/flex_grid.h"
 #include "query/frm_query.h"

@@ -1,8 +1,8 @@
 #include "shell/frm_about.h"
 
 #include "platform/application.h"
-#include "shell/artwork.h"
-#include "shell/mod_functions.h"
+#include "support/artwork.h"
+#include "support/mod_functions.h"
 
 #include <QGridLayout>
 #include <QLabel>

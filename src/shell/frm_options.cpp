@@ -1,10 +1,10 @@
 #include "shell/frm_options.h"
 
-#include "shell/line_breaks.h"
-#include "shell/mod_functions.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "shell/output_mode.h"
+#include "support/line_breaks.h"
+#include "support/mod_functions.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "support/output_mode.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "shell/frm_trace.h"
 
-#include "shell/line_breaks.h"
-#include "shell/trace_log.h"
+#include "support/line_breaks.h"
+#include "support/trace_log.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -10,16 +10,16 @@
 #include "platform/application.h"
 #include "platform/twips.h"
 #include "query/frm_query.h"
-#include "shell/artwork.h"
 #include "shell/command_table.h"
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
 #include "shell/frm_trace.h"
 #include "shell/help_topics.h"
 #include "shell/left_pane_geometry.h"
-#include "shell/mod_functions.h"
-#include "shell/options.h"
 #include "shell/unload_all_forms.h"
+#include "support/artwork.h"
+#include "support/mod_functions.h"
+#include "support/options.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -5,11 +5,11 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "query/frm_query.h"
-#include "shell/file_replace.h"
 #include "shell/frm_trace.h"
-#include "shell/mod_functions.h"
 #include "shell/script_file.h"
-#include "shell/window_placement.h"
+#include "support/file_replace.h"
+#include "support/mod_functions.h"
+#include "support/window_placement.h"
 
 #include <QAction>
 #include <QApplication>

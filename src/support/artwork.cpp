@@ -1,4 +1,4 @@
-#include "shell/artwork.h"
+#include "support/artwork.h"
 
 #include <QCoreApplication>
 #include <QHash>

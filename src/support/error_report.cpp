@@ -1,4 +1,4 @@
-#include "shell/error_report.h"
+#include "support/error_report.h"
 
 #include "platform/application.h"
 

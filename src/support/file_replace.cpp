@@ -1,4 +1,4 @@
-#include "shell/file_replace.h"
+#include "support/file_replace.h"
 
 #include "platform/platform.h"
 

@@ -1,8 +1,8 @@
-#include "shell/mod_functions.h"
+#include "support/mod_functions.h"
 
 #include "platform/platform.h"
 #include "platform/twips.h"
-#include "shell/window_placement.h"
+#include "support/window_placement.h"
 
 #include <QEvent>
 #include <QFocusEvent>

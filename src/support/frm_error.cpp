@@ -1,11 +1,11 @@
-#include "shell/frm_error.h"
+#include "support/frm_error.h"
 
 #include "platform/application.h"
 #include "platform/busy_pointer.h"
 #include "platform/platform.h"
-#include "shell/error_report.h"
-#include "shell/line_breaks.h"
-#include "shell/mod_functions.h"
+#include "support/error_report.h"
+#include "support/line_breaks.h"
+#include "support/mod_functions.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
-#include "shell/frm_save_prompt.h"
+#include "support/frm_save_prompt.h"
 
 #include "platform/application.h"
-#include "shell/mod_functions.h"
+#include "support/mod_functions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

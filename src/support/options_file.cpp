@@ -1,6 +1,6 @@
-#include "shell/options_file.h"
+#include "support/options_file.h"
 
-#include "shell/output_mode.h"
+#include "support/output_mode.h"
 
 #include <QString>
 

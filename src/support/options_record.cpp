@@ -1,4 +1,4 @@
-#include "shell/options.h"
+#include "support/options.h"
 
 namespace modFunctions {
 namespace {

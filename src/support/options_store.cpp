@@ -1,9 +1,9 @@
 #include "platform/application.h"
-#include "shell/file_replace.h"
-#include "shell/mod_functions.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "shell/text_decoding.h"
+#include "support/file_replace.h"
+#include "support/mod_functions.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "support/text_decoding.h"
 
 #include <QFile>
 #include <QFileInfo>

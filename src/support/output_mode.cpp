@@ -1,4 +1,4 @@
-#include "shell/output_mode.h"
+#include "support/output_mode.h"
 
 #include <array>
 

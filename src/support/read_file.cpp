@@ -1,6 +1,6 @@
-#include "shell/mod_functions.h"
+#include "support/mod_functions.h"
 
-#include "shell/text_decoding.h"
+#include "support/text_decoding.h"
 
 #include <QFile>
 #include <QFileInfo>

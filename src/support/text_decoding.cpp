@@ -1,4 +1,4 @@
-#include "shell/text_decoding.h"
+#include "support/text_decoding.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
-#include "shell/trace_log.h"
+#include "support/trace_log.h"
 
-#include "shell/mod_functions.h"
+#include "support/mod_functions.h"
 
 #include <algorithm>
 

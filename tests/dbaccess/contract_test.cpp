@@ -4,7 +4,7 @@
 #include "dbaccess/app_error.h"
 #include "dbaccess/backends.h"
 #include "dbaccess/dialect.h"
-#include "odbc_test_env.h"
+#include "testing/odbc_test_env.h"
 
 #include <QCoreApplication>
 #include <QDir>

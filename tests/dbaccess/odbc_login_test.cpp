@@ -3,11 +3,11 @@
 #include "dbaccess/frm_login.h"
 #include "dbaccess/gateway.h"
 #include "dbaccess/login_command_line.h"
-#include "odbc_test_env.h"
 #include "platform/application.h"
 #include "shell/mdi_main.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "testing/modal_driver.h"
+#include "testing/odbc_test_env.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "dbaccess/odbc_connection.h"
 #include "dbaccess/odbc_connection_string.h"
 #include "dbaccess/odbc_fetch.h"
-#include "odbc_test_env.h"
-#include "support/scripted_platform.h"
+#include "testing/odbc_test_env.h"
+#include "testing/scripted_platform.h"
 
 #include <QCoreApplication>
 #include <QFile>

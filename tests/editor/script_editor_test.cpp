@@ -2,8 +2,8 @@
 #include "editor/rtf_reader.h"
 #include "editor/script_editor.h"
 #include "platform/busy_pointer.h"
-#include "shell/options.h"
-#include "support/modal_driver.h"
+#include "support/options.h"
+#include "testing/modal_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "favourites/favourites_commands.h"
 #include "favourites/frm_favorites.h"
 #include "query/frm_query.h"
-#include "shell/frm_error.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/scripted_platform.h"
+#include "support/frm_error.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/scripted_platform.h"
 
 #include "platform/application.h"
-#include "support/modal_driver.h"
+#include "testing/modal_driver.h"
 
 #include <QAction>
 #include <QApplication>

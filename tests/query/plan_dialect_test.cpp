@@ -3,7 +3,7 @@
 #include "dbaccess/app_error.h"
 #include "dbaccess/backends.h"
 #include "dbaccess/dialect.h"
-#include "dbaccess/odbc_test_env.h"
+#include "testing/odbc_test_env.h"
 
 #include <QLocale>
 #include <QRegularExpression>

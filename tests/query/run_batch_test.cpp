@@ -3,7 +3,7 @@
 #include "run_fixture.h"
 
 #include "dbaccess/gateway.h"
-#include "support/batch_wait.h"
+#include "testing/batch_wait.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,12 +5,12 @@
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "shell/frm_about.h"
-#include "shell/frm_error.h"
 #include "shell/frm_options.h"
-#include "shell/frm_save_prompt.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_trace.h"
-#include "shell/trace_log.h"
+#include "support/frm_error.h"
+#include "support/frm_save_prompt.h"
+#include "support/trace_log.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -3,11 +3,11 @@
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/batch_wait.h"
-#include "support/scripted_platform.h"
-#include "support/temp_database.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/batch_wait.h"
+#include "testing/scripted_platform.h"
+#include "testing/temp_database.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,14 +2,14 @@
 #include "platform/application.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
-#include "shell/frm_save_prompt.h"
 #include "shell/frm_trace.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/file_bytes.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/frm_save_prompt.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/file_bytes.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QDir>

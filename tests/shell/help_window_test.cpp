@@ -8,8 +8,8 @@
 #include "shell/help_placement.h"
 #include "shell/help_topics.h"
 #include "shell/help_window.h"
-#include "shell/mod_functions.h"
-#include "support/modal_driver.h"
+#include "support/mod_functions.h"
+#include "testing/modal_driver.h"
 
 #include <QApplication>
 #include <QDialog>

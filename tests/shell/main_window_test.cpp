@@ -7,9 +7,9 @@
 #include "shell/frm_splash.h"
 #include "shell/frm_trace.h"
 #include "shell/mdi_main.h"
-#include "shell/trace_log.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/trace_log.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QApplication>

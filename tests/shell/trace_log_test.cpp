@@ -1,6 +1,6 @@
 #include "shell/frm_trace.h"
-#include "shell/mod_functions.h"
-#include "shell/trace_log.h"
+#include "support/mod_functions.h"
+#include "support/trace_log.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,10 +1,10 @@
-#include "shell/error_report.h"
-#include "shell/frm_error.h"
-#include "shell/mod_functions.h"
+#include "support/error_report.h"
+#include "support/frm_error.h"
+#include "support/mod_functions.h"
 
 #include "platform/application.h"
 #include "platform/busy_pointer.h"
-#include "support/scripted_platform.h"
+#include "testing/scripted_platform.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
-#include "shell/mod_functions.h"
+#include "support/mod_functions.h"
 
 #include "platform/twips.h"
-#include "shell/window_placement.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/window_placement.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QApplication>
 #include <QClipboard>

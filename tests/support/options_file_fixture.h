@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/options.h"
+#include "support/options.h"
 
 #include <QFile>
 #include <QTemporaryDir>

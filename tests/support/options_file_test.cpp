@@ -1,4 +1,4 @@
-#include "shell/options_file.h"
+#include "support/options_file.h"
 
 #include <QByteArrayList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/scripted_platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "options_file_fixture.h"
+#include "support/options_file_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/mod_functions.h"
+#include "support/mod_functions.h"
 
 #include <QDir>
 #include <QFile>

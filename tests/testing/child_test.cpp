@@ -1,4 +1,4 @@
-#include "support/child_test.h"
+#include "testing/child_test.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -4,8 +4,8 @@
 #include "dbaccess/login_command_line.h"
 #include "platform/application.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "testing/scripted_platform.h"
 
 #include <QCoreApplication>
 #include <QPointer>

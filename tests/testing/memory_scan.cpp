@@ -1,4 +1,4 @@
-#include "support/memory_scan.h"
+#include "testing/memory_scan.h"
 
 #include <QFile>
 

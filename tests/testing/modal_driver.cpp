@@ -1,4 +1,4 @@
-#include "support/modal_driver.h"
+#include "testing/modal_driver.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "odbc_test_env.h"
+#include "testing/odbc_test_env.h"
 
 #include "dbaccess/odbc_api.h"
 #include "dbaccess/odbc_connection.h"

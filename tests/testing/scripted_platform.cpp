@@ -1,4 +1,4 @@
-#include "support/scripted_platform.h"
+#include "testing/scripted_platform.h"
 
 #include <QPrinter>
 

@@ -1,4 +1,4 @@
-#include "support/temp_database.h"
+#include "testing/temp_database.h"
 
 #include <sqlite3.h>
 

@@ -6,8 +6,6 @@
 #include "platform/platform.h"
 #include "support/mod_functions.h"
 
-#include <QApplication>
-
 #include <mutex>
 
 namespace modDatabase {
@@ -51,7 +49,7 @@ void showConnectionProblem(const tsn::AppError& error)
     QString password = gateway().password.reveal();
     request.details = withoutPassword(error.description(), password);
     tsn::wipe(password);
-    tsn::Platform::current().messages().show(QApplication::activeWindow(), request);
+    tsn::Platform::current().messages().showOverActiveWindow(request);
 }
 
 } // namespace

@@ -12,8 +12,8 @@
 #include "query/flex_grid.h"
 #include "query/query_host.h"
 #include "query/tab_images.h"
+#include "support/form_helpers.h"
 #include "support/frm_save_prompt.h"
-#include "support/mod_functions.h"
 #include "support/options.h"
 #include "support/output_mode.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/application.h"
 #include "support/artwork.h"
-#include "support/mod_functions.h"
+#include "support/form_helpers.h"
 
 #include <QGridLayout>
 #include <QLabel>

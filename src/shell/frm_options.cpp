@@ -1,7 +1,7 @@
 #include "shell/frm_options.h"
 
+#include "support/form_helpers.h"
 #include "support/line_breaks.h"
-#include "support/mod_functions.h"
 #include "support/options.h"
 #include "support/options_file.h"
 #include "support/output_mode.h"

@@ -18,6 +18,7 @@
 #include "shell/left_pane_geometry.h"
 #include "shell/unload_all_forms.h"
 #include "support/artwork.h"
+#include "support/form_helpers.h"
 #include "support/mod_functions.h"
 #include "support/options.h"
 

@@ -1,7 +1,7 @@
-#include "support/mod_functions.h"
+#include "support/form_helpers.h"
 
-#include "platform/platform.h"
 #include "platform/twips.h"
+#include "support/mod_functions.h"
 #include "support/window_placement.h"
 
 #include <QEvent>
@@ -135,29 +135,10 @@ void selectOnFocus(QWidget* window, QWidget* control)
         control->installEventFilter(new FocusSelector(window, control));
 }
 
-ushort Digits_Only(ushort code)
-{
-    constexpr ushort kBackspace = 8;
-    if (code == kBackspace || (code >= '0' && code <= '9'))
-        return code;
-    return 0;
-}
-
 void digitsOnly(QLineEdit* box)
 {
     if (box)
         box->installEventFilter(new DigitsFilter(box));
-}
-
-QString Get_Computer_Name()
-{
-    // The system reads the name into 32 characters, one of them the terminator.
-    constexpr qsizetype kMaxName = 31;
-    try {
-        return tsn::Platform::current().system().computerName().left(kMaxName);
-    } catch (...) {
-        return {};
-    }
 }
 
 } // namespace modFunctions

@@ -4,8 +4,8 @@
 #include "platform/busy_pointer.h"
 #include "platform/platform.h"
 #include "support/error_report.h"
+#include "support/form_helpers.h"
 #include "support/line_breaks.h"
-#include "support/mod_functions.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "support/frm_save_prompt.h"
 
 #include "platform/application.h"
-#include "support/mod_functions.h"
+#include "support/form_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

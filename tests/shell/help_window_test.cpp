@@ -8,7 +8,7 @@
 #include "shell/help_placement.h"
 #include "shell/help_topics.h"
 #include "shell/help_window.h"
-#include "support/mod_functions.h"
+#include "support/form_helpers.h"
 #include "testing/modal_driver.h"
 
 #include <QApplication>

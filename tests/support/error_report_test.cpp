@@ -1,6 +1,6 @@
 #include "support/error_report.h"
+#include "support/form_helpers.h"
 #include "support/frm_error.h"
-#include "support/mod_functions.h"
 
 #include "platform/application.h"
 #include "platform/busy_pointer.h"

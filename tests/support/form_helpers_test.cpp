@@ -1,3 +1,4 @@
+#include "support/form_helpers.h"
 #include "support/mod_functions.h"
 
 #include "platform/twips.h"

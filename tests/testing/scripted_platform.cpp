@@ -26,6 +26,10 @@ public:
                 : MsgAnswer::Cancel;
         return takeFront(s_.messageAnswers, fallback);
     }
+    MsgAnswer showOverActiveWindow(const MessageRequest& request) override
+    {
+        return show(nullptr, request);
+    }
 
 private:
     ScriptedState& s_;
@@ -121,12 +125,12 @@ ScriptedPlatform::ScriptedPlatform()
 {
     auto platform = std::make_unique<OwningPlatform>(std::make_unique<ScriptedState>());
     state_ = platform->state();
-    Platform::install(std::move(platform));
+    previous_ = Platform::install(std::move(platform));
 }
 
 ScriptedPlatform::~ScriptedPlatform()
 {
-    Platform::install(nullptr);
+    Platform::install(std::move(previous_));
 }
 
 QString ScriptedPlatform::allMessageText() const

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 // The platform double for tests: answers are scripted in advance, requests are recorded.
@@ -35,7 +36,8 @@ struct ScriptedState {
     std::int64_t tickPerReading = 0;
 };
 
-// Installs a scripted platform for the lifetime of this object and restores Qt's afterwards.
+// Installs a scripted platform for the lifetime of this object and puts the one it replaced (Qt's,
+// which the test main installs) back afterwards.
 class ScriptedPlatform {
 public:
     ScriptedPlatform();
@@ -51,6 +53,7 @@ public:
 
 private:
     ScriptedState* state_;
+    std::unique_ptr<Platform> previous_;
 };
 
 } // namespace tsn::testing

@@ -1,5 +1,10 @@
 #include "dbaccess/odbc_api.h"
 
+#include "dbaccess/odbc_connection_string.h"
+
+#include <odbcinst.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace tsn::odbc {
@@ -127,6 +132,50 @@ QStringList installedDrivers(const Handle& environment)
 QStringList dataSources(const Handle& environment)
 {
     return names(environment, SQLDataSourcesW);
+}
+
+namespace {
+
+// An entry of odbc.ini or odbcinst.ini; with no entry, the section's keys, each ended by a null.
+QByteArray profile(const QString& section, const char* entry, const char* file)
+{
+    QByteArray buffer(16384, '\0');
+    const int length =
+        SQLGetPrivateProfileString(section.toUtf8().constData(), entry, "", buffer.data(),
+                                   static_cast<int>(buffer.size()), file);
+    buffer.resize(std::clamp(length, 0, static_cast<int>(buffer.size())));
+    return buffer;
+}
+
+// A Driver entry names a driver of odbcinst.ini, or is the library's path itself.
+QString libraryOf(const QString& driver)
+{
+    if (driver.contains(QLatin1Char('/')))
+        return driver;
+    return QString::fromUtf8(profile(driver, "Driver", "odbcinst.ini"));
+}
+
+} // namespace
+
+DriverReached driverReached(const QString& connectionString)
+{
+    DriverReached reached;
+    for (const auto& [key, value] : connectionAttributes(connectionString)) {
+        if (key.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0) {
+            reached.library = libraryOf(value);
+            break;
+        }
+        if (key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0) {
+            reached.library = libraryOf(QString::fromUtf8(profile(value, "Driver", "odbc.ini")));
+            for (const QByteArray& k : profile(value, nullptr, "odbc.ini").split('\0'))
+                if (!k.isEmpty())
+                    reached.dataSource.append(
+                        {QString::fromUtf8(k),
+                         QString::fromUtf8(profile(value, k.constData(), "odbc.ini"))});
+            break;
+        }
+    }
+    return reached;
 }
 
 } // namespace tsn::odbc

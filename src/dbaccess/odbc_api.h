@@ -2,6 +2,8 @@
 
 #include "dbaccess/odbc_diagnostics.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -57,5 +59,12 @@ std::vector<DiagRecord> diagnostics(const Handle& handle, bool narrowUtf8 = fals
 // The names the driver manager knows (SQLDrivers, SQLDataSources).
 QStringList installedDrivers(const Handle& environment);
 QStringList dataSources(const Handle& environment);
+
+// The driver a connection string reaches, from unixODBC's configuration, before connecting.
+struct DriverReached {
+    QString library; // the driver's shared library as configured; empty if unknown
+    QList<QPair<QString, QString>> dataSource; // its data source's odbc.ini entry (DSN= only)
+};
+DriverReached driverReached(const QString& connectionString);
 
 } // namespace tsn::odbc

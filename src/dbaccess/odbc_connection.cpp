@@ -4,7 +4,10 @@
 #include "dbaccess/odbc_api.h"
 #include "dbaccess/odbc_connection_string.h"
 #include "dbaccess/odbc_fetch.h"
+#include "dbaccess/psqlodbc_cursor.h"
 #include "dbaccess/secret_text.h"
+
+#include <QFileInfo>
 
 #include <langinfo.h>
 
@@ -26,11 +29,12 @@ bool localeIsUtf8()
     return codeset && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-class OdbcConnection final : public BackendConnection {
+class OdbcConnection final : public BackendConnection, public odbc::FetchProbe {
 public:
-    OdbcConnection(Handle environment, Handle connection, const QString& password)
+    OdbcConnection(Handle environment, Handle connection, const QString& password,
+                   bool psqlOdbcCursor)
         : environment_(std::move(environment)), connection_(std::move(connection)),
-          password_(password)
+          password_(password), psqlOdbcCursor_(psqlOdbcCursor)
     {
         SQLWCHAR name[256] = {};
         SQLSMALLINT length = 0;
@@ -42,7 +46,8 @@ public:
         if (SQL_SUCCEEDED(SQLGetInfoW(connection_.get(), SQL_GETDATA_EXTENSIONS, &extensions,
                                       sizeof extensions, nullptr)))
             settings_.getDataExtensions = extensions;
-        settings_.floatsAsText = dialect_ == &oracleDialect();
+        settings_.oracleNumbers = dialect_ == &oracleDialect();
+        settings_.decimalSizesAreLimits = dialect_ != &postgresDialect();
         // SQLite's driver has no wide functions, and the driver manager narrows wide text for
         // it to Latin-1; it reads and writes UTF-8 through the narrow ones.
         narrowUtf8_ = dialect_ == &sqliteDialect();
@@ -100,9 +105,13 @@ public:
                 if (control_->rowsFetched)
                     control_->rowsFetched(rows);
             };
-        return odbc::fetchRecordset(statement, settings, maxRecords,
-                                    [this](const Handle& s) { fail(s); });
+        return odbc::fetchRecordset(
+            statement, settings, maxRecords, [this](const Handle& s) { fail(s); }, &lastPath_);
     }
+
+    void hideGetDataExtensions(SQLUINTEGER bits) override { settings_.getDataExtensions &= ~bits; }
+    SQLUINTEGER getDataExtensions() const override { return settings_.getDataExtensions; }
+    odbc::FetchPath lastFetchPath() const override { return lastPath_; }
 
     void close() override
     {
@@ -154,8 +163,9 @@ private:
         return Handle(SQL_HANDLE_STMT, connection_.get());
     }
 
-    SQLRETURN run(const Handle& statement, const QString& sql) const
+    SQLRETURN run(const Handle& statement, const QString& text) const
     {
+        const QString sql = psqlOdbcCursor_ ? odbc::withoutCursorWhereRefused(text) : text;
         if (!narrowUtf8_)
             return SQLExecDirectW(statement.get(), odbc::wide(sql), SQL_NTS);
         QByteArray utf8 = sql.toUtf8();
@@ -190,7 +200,9 @@ private:
     QString dbmsName_;
     const Dialect* dialect_ = nullptr;
     odbc::FetchSettings settings_;
+    odbc::FetchPath lastPath_ = odbc::FetchPath::RowArray;
     bool narrowUtf8_ = false;
+    bool psqlOdbcCursor_ = false; // psqlODBC wraps queries in DECLARE CURSOR
     bool open_ = true;
     CallControl* control_ = nullptr;
     std::mutex runningMutex_;
@@ -207,7 +219,18 @@ std::unique_ptr<BackendConnection> openOdbc(const LoginValues& login)
         sources = odbc::dataSources(environment);
         drivers = odbc::installedDrivers(environment);
     }
-    QString text = odbc::connectionString(login, sources, drivers);
+    // The driver and its cursor settings are read from the string without its password, so that
+    // parsing it leaves no copy of the password behind.
+    LoginValues withoutPassword = login;
+    withoutPassword.password = QString();
+    const QString plain = odbc::connectionString(withoutPassword, sources, drivers);
+    const odbc::DriverReached reached = odbc::driverReached(plain);
+    const bool psqlOdbc =
+        QFileInfo(reached.library).fileName().startsWith(QLatin1String("psqlodbc"));
+    const bool cursor = psqlOdbc && odbc::psqlOdbcUsesCursor(plain, reached.dataSource);
+    const QString extra =
+        psqlOdbc ? odbc::psqlOdbcCursorSettings(plain, reached.dataSource) : QString();
+    QString text = odbc::connectionString(login, sources, drivers, extra);
 
     Handle connection(SQL_HANDLE_DBC, environment.get());
     SQLSetConnectAttrW(connection.get(), SQL_ATTR_LOGIN_TIMEOUT,
@@ -223,7 +246,7 @@ std::unique_ptr<BackendConnection> openOdbc(const LoginValues& login)
                                              "saying why."));
 
     auto backend = std::make_unique<OdbcConnection>(std::move(environment), std::move(connection),
-                                                    login.password);
+                                                    login.password, cursor);
     try {
         backend->dialect().prepareSession(*backend);
     } catch (const AppError& e) {
@@ -234,3 +257,8 @@ std::unique_ptr<BackendConnection> openOdbc(const LoginValues& login)
 }
 
 } // namespace tsn
+
+tsn::odbc::FetchProbe* tsn::odbc::fetchProbe(BackendConnection& connection)
+{
+    return dynamic_cast<OdbcConnection*>(&connection);
+}

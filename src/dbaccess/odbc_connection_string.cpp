@@ -85,7 +85,7 @@ QString oracleDriver(const QStringList& drivers)
 }
 
 QString connectionString(const LoginValues& login, const QStringList& dataSources,
-                         const QStringList& drivers)
+                         const QStringList& drivers, const QString& extraAttributes)
 {
     QString text;
     switch (serviceKind(login.service, dataSources)) {
@@ -107,8 +107,62 @@ QString connectionString(const LoginValues& login, const QStringList& dataSource
         break;
     }
     }
+    text += extraAttributes;
     addCredentials(text, login);
     return text;
+}
+
+QList<QPair<QString, QString>> connectionAttributes(const QString& connectionString)
+{
+    QList<QPair<QString, QString>> attributes;
+    const QString& t = connectionString;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        const qsizetype equals = t.indexOf(QLatin1Char('='), i);
+        const qsizetype semicolon = t.indexOf(QLatin1Char(';'), i);
+        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
+            if (semicolon < 0)
+                break;
+            i = semicolon + 1; // a part without a value
+            continue;
+        }
+        const QString key = t.mid(i, equals - i).trimmed();
+        qsizetype v = equals + 1;
+        while (v < t.size() && t[v] == QLatin1Char(' '))
+            ++v;
+        QString value;
+        if (v < t.size() && t[v] == QLatin1Char('{')) {
+            for (++v; v < t.size(); ++v) {
+                if (t[v] == QLatin1Char('}')) {
+                    if (v + 1 < t.size() && t[v + 1] == QLatin1Char('}')) {
+                        value += QLatin1Char('}');
+                        ++v;
+                        continue;
+                    }
+                    ++v;
+                    break;
+                }
+                value += t[v];
+            }
+            const qsizetype end = t.indexOf(QLatin1Char(';'), v);
+            i = end < 0 ? t.size() : end + 1;
+        } else {
+            const qsizetype end = t.indexOf(QLatin1Char(';'), v);
+            value = t.mid(v, end < 0 ? -1 : end - v).trimmed();
+            i = end < 0 ? t.size() : end + 1;
+        }
+        if (!key.isEmpty())
+            attributes.append({key, value});
+    }
+    return attributes;
+}
+
+bool setsKey(const QString& connectionString, const QString& key)
+{
+    const auto attributes = connectionAttributes(connectionString);
+    return std::any_of(attributes.begin(), attributes.end(), [&](const auto& a) {
+        return a.first.compare(key, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString noOracleDriverDescription(const QString& service)

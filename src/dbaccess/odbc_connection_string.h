@@ -2,6 +2,8 @@
 
 #include "dbaccess/backend_connection.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -27,10 +29,18 @@ ServiceKind serviceKind(const QString& service, const QStringList& dataSources);
 QString oracleDriver(const QStringList& drivers);
 
 // The whole connection string, user and password included (each only when not empty, so that a
-// data source's own stored values apply). Throws an AppError (data-access number) when the
-// service needs an Oracle driver and none is installed.
+// data source's own stored values apply), with extraAttributes (";key=value" pairs) before them.
+// Throws an AppError (data-access number) when the service needs an Oracle driver and none is
+// installed.
 QString connectionString(const LoginValues& login, const QStringList& dataSources,
-                         const QStringList& drivers);
+                         const QStringList& drivers, const QString& extraAttributes = {});
+
+// The key=value pairs of a connection string in their order, keys as written; a braced value
+// without its braces (a doubled "}" made single).
+QList<QPair<QString, QString>> connectionAttributes(const QString& connectionString);
+
+// Whether the connection string sets the key (compared without regard to case).
+bool setsKey(const QString& connectionString, const QString& key);
 
 // What a login to an Oracle service without an Oracle ODBC driver says.
 QString noOracleDriverDescription(const QString& service);

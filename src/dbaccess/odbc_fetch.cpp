@@ -1,134 +1,87 @@
 #include "dbaccess/odbc_fetch.h"
 
+#include "dbaccess/odbc_column_plan.h"
 #include "dbaccess/odbc_values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
 namespace tsn::odbc {
 namespace {
 
-enum class Read { Text, Utf8, Integer, Number, Timestamp, Date, Real, Binary };
-
-struct Column {
+struct Column : ColumnPlan {
     QString name;
-    SQLSMALLINT cType = SQL_C_WCHAR;
-    Read read = Read::Text;
-    SQLLEN width = 0;      // bytes of one value's buffer
-    SQLLEN terminator = 0; // bytes the driver spends on a closing null
-    bool mayTruncate = false;
+    std::string declared; // the type as the driver names it, and its size, for messages
+    SQLULEN declaredSize = 0;
     bool bound = true;
-    std::vector<std::uint64_t> data; // 8-byte aligned, for the structures bound into it
-    std::vector<SQLLEN> indicator;
-
-    char* value(SQLULEN row) { return reinterpret_cast<char*>(data.data()) + row * width; }
 };
 
-SQLLEN cappedText(SQLULEN size, SQLULEN cap, bool& mayTruncate)
-{
-    mayTruncate = size == 0 || size > cap;
-    return static_cast<SQLLEN>((std::min(size == 0 ? cap : size, cap) + 1) * sizeof(SQLWCHAR));
-}
+// One row array: the bound buffers, and the values read with SQLGetData for it (those longer
+// than their buffers and those of unbound columns), in row and column order.
+struct Block {
+    std::vector<std::vector<std::uint64_t>> data; // per column; 8-byte aligned for the structs
+    std::vector<std::vector<SQLLEN>> indicator;
+    std::vector<SQLUSMALLINT> status;
+    SQLULEN fetched = 0;
+    std::string extraBytes;
+    std::vector<std::size_t> extraEnd;
+    std::vector<std::uint8_t> extraNull;
+    std::size_t nextExtra = 0;
+    bool end = false; // nothing follows this block
 
-void plan(Column& c, SQLSMALLINT sqlType, SQLULEN size, const FetchSettings& settings)
+    const char* value(std::size_t column, SQLULEN row, SQLLEN width) const
+    {
+        return reinterpret_cast<const char*>(data[column].data()) + row * width;
+    }
+    void clearExtras()
+    {
+        extraBytes.clear();
+        extraEnd.clear();
+        extraNull.clear();
+        nextExtra = 0;
+    }
+    // Each value starts 8-byte aligned, as UTF-16 units and the driver's structures need.
+    static std::size_t aligned(std::size_t offset) { return (offset + 7) & ~std::size_t{7}; }
+    void endExtra(bool null)
+    {
+        extraEnd.push_back(extraBytes.size());
+        extraNull.push_back(null ? 1 : 0);
+        extraBytes.resize(aligned(extraBytes.size()));
+    }
+    // The next value read with SQLGetData; false for Null.
+    bool takeExtra(std::string_view& bytes)
+    {
+        const std::size_t i = nextExtra++;
+        const std::size_t begin = i == 0 ? 0 : aligned(extraEnd[i - 1]);
+        bytes = std::string_view(extraBytes).substr(begin, extraEnd[i] - begin);
+        return extraNull[i] == 0;
+    }
+};
+
+bool usable(SQLUSMALLINT status)
 {
-    switch (sqlType) {
-    case SQL_BIT:
-    case SQL_TINYINT:
-    case SQL_SMALLINT:
-    case SQL_INTEGER:
-    case SQL_BIGINT:
-        // As text: what an untyped column holds may be no number at all, and an unsigned
-        // BIGINT does not fit a signed one.
-        c.cType = SQL_C_CHAR;
-        c.read = Read::Integer;
-        c.width = 32;
-        c.terminator = 1;
-        return;
-    case SQL_DECIMAL:
-    case SQL_NUMERIC: {
-        c.cType = SQL_C_CHAR;
-        c.read = Read::Number;
-        // Digits, sign, point and a leading zero; PostgreSQL's unconstrained NUMERIC reports a
-        // small precision and can hold far more, which the truncation path takes care of.
-        const SQLULEN wanted = std::max<SQLULEN>(size + 4, 48);
-        c.width = static_cast<SQLLEN>(std::min<SQLULEN>(wanted, 512));
-        c.mayTruncate = size == 0 || wanted > 512;
-        c.terminator = 1;
-        return;
-    }
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-        if (settings.floatsAsText && sqlType != SQL_REAL) {
-            c.cType = SQL_C_CHAR;
-            c.read = Read::Number;
-            c.width = 64;
-            c.terminator = 1;
-        } else {
-            c.cType = SQL_C_DOUBLE;
-            c.read = Read::Real;
-            c.width = sizeof(double);
-        }
-        return;
-    case SQL_TYPE_DATE:
-    case SQL_DATE:
-    case SQL_TYPE_TIMESTAMP:
-    case SQL_TIMESTAMP:
-        c.cType = SQL_C_TYPE_TIMESTAMP;
-        c.read = sqlType == SQL_TYPE_DATE || sqlType == SQL_DATE ? Read::Date : Read::Timestamp;
-        c.width = sizeof(SQL_TIMESTAMP_STRUCT);
-        return;
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY:
-        c.cType = SQL_C_BINARY;
-        c.read = Read::Binary;
-        c.mayTruncate = size == 0 || size > settings.valueCap || sqlType == SQL_LONGVARBINARY;
-        c.width =
-            static_cast<SQLLEN>(size == 0 ? settings.valueCap : std::min(size, settings.valueCap));
-        return;
-    default:
-        // Text of every kind, and whatever else the driver can write as text (times,
-        // intervals, GUIDs, its own types).
-        if (settings.textAsUtf8) {
-            c.cType = SQL_C_CHAR;
-            c.read = Read::Utf8;
-            c.mayTruncate = size == 0 || size > settings.valueCap || sqlType == SQL_LONGVARCHAR ||
-                            sqlType == SQL_WLONGVARCHAR;
-            // Sizes count characters; UTF-8 takes up to four bytes for one.
-            c.width = static_cast<SQLLEN>(
-                std::min(size == 0 ? settings.valueCap : size, settings.valueCap) * 4 + 1);
-            c.terminator = 1;
-            return;
-        }
-        c.cType = SQL_C_WCHAR;
-        c.read = Read::Text;
-        c.width = cappedText(size, settings.valueCap, c.mayTruncate);
-        c.mayTruncate = c.mayTruncate || sqlType == SQL_LONGVARCHAR || sqlType == SQL_WLONGVARCHAR;
-        c.terminator = sizeof(SQLWCHAR);
-        return;
-    }
+    return status != SQL_ROW_NOROW && status != SQL_ROW_DELETED;
 }
 
 // The column's name, type and size; a name longer than the buffer is asked for again.
 template <typename Char>
 QString describe(const Handle& statement, SQLUSMALLINT number, const FailHandler& fail,
-                 SQLSMALLINT& sqlType, SQLULEN& size)
+                 ColumnDescription& d)
 {
     std::vector<Char> name(256);
     for (;;) {
-        SQLSMALLINT length = 0, digits = 0, nullable = 0;
+        SQLSMALLINT length = 0, nullable = 0;
         SQLRETURN rc;
         if constexpr (sizeof(Char) == 1)
             rc = SQLDescribeCol(statement.get(), number, name.data(),
-                                static_cast<SQLSMALLINT>(name.size()), &length, &sqlType, &size,
-                                &digits, &nullable);
+                                static_cast<SQLSMALLINT>(name.size()), &length, &d.type, &d.size,
+                                &d.digits, &nullable);
         else
             rc = SQLDescribeColW(statement.get(), number, name.data(),
-                                 static_cast<SQLSMALLINT>(name.size()), &length, &sqlType, &size,
-                                 &digits, &nullable);
+                                 static_cast<SQLSMALLINT>(name.size()), &length, &d.type, &d.size,
+                                 &d.digits, &nullable);
         if (!SQL_SUCCEEDED(rc))
             fail(statement);
         if (length < static_cast<SQLSMALLINT>(name.size())) {
@@ -138,6 +91,26 @@ QString describe(const Handle& statement, SQLUSMALLINT number, const FailHandler
                 return fromWide(name.data(), length);
         }
         name.resize(static_cast<std::size_t>(length) + 1);
+    }
+}
+
+// The type name and signedness, where the driver tells them; without them a column is read
+// the safe way (its size not taken as a limit).
+void describeType(const Handle& statement, SQLUSMALLINT number, ColumnDescription& d)
+{
+    SQLCHAR type[256] = {};
+    SQLSMALLINT length = 0;
+    if (SQL_SUCCEEDED(SQLColAttribute(statement.get(), number, SQL_DESC_TYPE_NAME, type,
+                                      sizeof type, &length, nullptr)))
+        d.typeName.assign(
+            reinterpret_cast<const char*>(type),
+            std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(length, 0)),
+                                  sizeof type - 1));
+    if (d.type == SQL_BIGINT) {
+        SQLLEN isUnsigned = SQL_FALSE;
+        if (SQL_SUCCEEDED(SQLColAttribute(statement.get(), number, SQL_DESC_UNSIGNED, nullptr, 0,
+                                          nullptr, &isUnsigned)))
+            d.isUnsigned = isUnsigned == SQL_TRUE;
     }
 }
 
@@ -160,32 +133,32 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    std::unique_ptr<Recordset> read(long maxRecords)
+    std::unique_ptr<Recordset> read(long maxRecords, FetchPath* path)
     {
         SQLSMALLINT count = 0;
         check(SQLNumResultCols(statement_.get(), &count));
         columns_.resize(static_cast<std::size_t>(count));
         std::vector<QString> names;
         for (SQLSMALLINT i = 0; i < count; ++i) {
-            SQLSMALLINT type = 0;
-            SQLULEN size = 0;
             Column& c = columns_[static_cast<std::size_t>(i)];
             const auto number = static_cast<SQLUSMALLINT>(i + 1);
-            c.name = settings_.narrowUtf8
-                         ? describe<SQLCHAR>(statement_, number, fail_, type, size)
-                         : describe<SQLWCHAR>(statement_, number, fail_, type, size);
-            plan(c, type, size, settings_);
-            if (settings_.sqliteAffinity && c.read == Read::Text)
-                applyAffinity(c, number);
-            if (!settings_.sizesAreLimits)
-                c.mayTruncate = c.mayTruncate || c.terminator > 0 || c.read == Read::Binary;
+            ColumnDescription d;
+            c.name = settings_.narrowUtf8 ? describe<SQLCHAR>(statement_, number, fail_, d)
+                                          : describe<SQLWCHAR>(statement_, number, fail_, d);
+            describeType(statement_, number, d);
+            static_cast<ColumnPlan&>(c) = planColumn(d, settings_);
+            c.declared = d.typeName;
+            c.declaredSize = d.size;
             names.push_back(c.name);
         }
         RowBuffer rows(count);
         if (count > 0) {
             arrange();
-            fetchAll(rows, maxRecords);
+            limit_ = maxRecords > 0 ? static_cast<SQLULEN>(maxRecords) : 0;
+            fetchAll(rows);
         }
+        if (path)
+            *path = path_;
         return std::make_unique<Recordset>(std::move(names), std::move(rows));
     }
 
@@ -196,158 +169,175 @@ private:
             fail_(statement_);
     }
 
-    void applyAffinity(Column& c, SQLUSMALLINT number)
-    {
-        SQLCHAR type[256] = {};
-        SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLColAttribute(statement_.get(), number, SQL_DESC_TYPE_NAME, type,
-                                           sizeof type, &length, nullptr)))
-            return;
-        const std::string_view declared(reinterpret_cast<const char*>(type),
-                                        std::min<std::size_t>(length, sizeof type - 1));
-        const Affinity affinity = sqliteAffinity(declared);
-        if (affinity == Affinity::Text)
-            return;
-        c.read = affinity == Affinity::Integer ? Read::Integer : Read::Number;
-        c.cType = SQL_C_CHAR;
-        c.width = 64;
-        c.terminator = 1;
-    }
-
-    // Decides the row array and which columns are bound, then binds them.
+    // Decides the row array and which columns are bound, and makes the buffers.
     void arrange()
     {
         const SQLUINTEGER ext = settings_.getDataExtensions;
         const bool anyLong = std::any_of(columns_.begin(), columns_.end(),
                                          [](const Column& c) { return c.mayTruncate; });
         const bool rereadInArray = (ext & SQL_GD_BLOCK) && (ext & SQL_GD_BOUND);
+        SQLULEN rows = 1;
         if (!anyLong || rereadInArray) {
+            path_ = FetchPath::RowArray;
             SQLLEN rowBytes = 0;
             for (const Column& c : columns_)
                 rowBytes += c.width + static_cast<SQLLEN>(sizeof(SQLLEN));
-            arraySize_ = std::clamp<SQLULEN>(
-                settings_.blockBytes / static_cast<std::size_t>(std::max<SQLLEN>(rowBytes, 1)), 1,
-                settings_.maxBlockRows);
+            rows = std::clamp<SQLULEN>(settings_.blockBytes /
+                                           static_cast<std::size_t>(std::max<SQLLEN>(rowBytes, 1)),
+                                       1, settings_.maxBlockRows);
+        } else if (ext & SQL_GD_BOUND) {
+            // Without re-reads inside a row array, rows come one at a time.
+            path_ = FetchPath::RowsRereadBound;
         } else {
-            // Without re-reads inside a row array, rows come one at a time; a driver that cannot
-            // even re-read a bound column gets every column from the first long one on through
-            // SQLGetData, which needs them unbound and read in their order.
-            arraySize_ = 1;
-            if (!(ext & SQL_GD_BOUND)) {
-                bool pastFirstLong = false;
-                for (Column& c : columns_) {
-                    pastFirstLong = pastFirstLong || c.mayTruncate;
-                    c.bound = !pastFirstLong;
-                }
+            // A driver that cannot even re-read a bound column gets every column from the first
+            // long one on through SQLGetData, which needs them unbound and read in their order.
+            path_ = FetchPath::RowsUnboundTail;
+            bool pastFirstLong = false;
+            for (Column& c : columns_) {
+                pastFirstLong = pastFirstLong || c.mayTruncate;
+                c.bound = !pastFirstLong;
             }
         }
-        rereadable_ = arraySize_ == 1 ? (ext & SQL_GD_BOUND) != 0 : rereadInArray;
-
         check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROW_BIND_TYPE,
                              reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
-        setArraySize(arraySize_);
-        status_.assign(arraySize_, SQL_ROW_SUCCESS);
-        check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROW_STATUS_PTR, status_.data(), 0));
-        check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0));
+        setArraySize(rows);
+        arraySize_ = currentArraySize_;
+        // A row array without long columns, from a driver that cannot read a value again inside
+        // one: a value that breaks its declared size there is reported, never asked for again.
+        const bool bound = (ext & SQL_GD_BOUND) != 0;
+        rereadable_ =
+            path_ != FetchPath::RowsUnboundTail && (arraySize_ > 1 ? rereadInArray : bound);
+        if (!rereadable_)
+            cannotReread_ = arraySize_ > 1 ? QStringLiteral("read a value again inside a row array "
+                                                            "(it does not offer SQL_GD_BLOCK with "
+                                                            "SQL_GD_BOUND)")
+                                           : QStringLiteral("read a bound column again (it does "
+                                                            "not offer SQL_GD_BOUND)");
+        block_.status.assign(arraySize_, SQL_ROW_SUCCESS);
+        block_.data.resize(columns_.size());
+        block_.indicator.resize(columns_.size());
         for (std::size_t i = 0; i < columns_.size(); ++i) {
-            Column& c = columns_[i];
-            if (!c.bound)
+            if (!columns_[i].bound)
                 continue;
-            const std::size_t bytes = static_cast<std::size_t>(c.width) * arraySize_;
-            c.data.assign((bytes + 7) / 8, 0);
-            c.indicator.assign(arraySize_, 0);
-            check(SQLBindCol(statement_.get(), static_cast<SQLUSMALLINT>(i + 1), c.cType,
-                             c.data.data(), c.width, c.indicator.data()));
+            const std::size_t bytes = static_cast<std::size_t>(columns_[i].width) * arraySize_;
+            block_.data[i].assign((bytes + 7) / 8, 0);
+            block_.indicator[i].assign(arraySize_, 0);
         }
+        check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROW_STATUS_PTR, block_.status.data(), 0));
+        check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROWS_FETCHED_PTR, &block_.fetched, 0));
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            if (columns_[i].bound)
+                check(SQLBindCol(statement_.get(), static_cast<SQLUSMALLINT>(i + 1),
+                                 columns_[i].cType, block_.data[i].data(), columns_[i].width,
+                                 block_.indicator[i].data()));
     }
 
+    // A driver may use another row array size than the one asked for (01S02).
     void setArraySize(SQLULEN rows)
     {
         check(SQLSetStmtAttr(statement_.get(), SQL_ATTR_ROW_ARRAY_SIZE,
                              reinterpret_cast<SQLPOINTER>(rows), 0));
+        SQLULEN actual = 0;
+        if (SQL_SUCCEEDED(
+                SQLGetStmtAttr(statement_.get(), SQL_ATTR_ROW_ARRAY_SIZE, &actual, 0, nullptr)) &&
+            actual > 0 && actual <= rows)
+            rows = actual;
         currentArraySize_ = rows;
     }
 
-    void fetchAll(RowBuffer& rows, long maxRecords)
+    void fetchAll(RowBuffer& rows)
     {
-        const SQLULEN limit = maxRecords > 0 ? static_cast<SQLULEN>(maxRecords) : 0;
-        SQLULEN total = 0;
-        for (;;) {
-            if (limit > 0) {
-                if (total >= limit)
-                    break;
-                const SQLULEN left = limit - total;
-                if (left < currentArraySize_)
-                    setArraySize(left);
-            }
-            fetched_ = 0;
-            const SQLRETURN rc = SQLFetch(statement_.get());
-            if (rc == SQL_NO_DATA)
-                break;
-            check(rc);
-            positioned_ = 0;
-            for (SQLULEN r = 0; r < fetched_; ++r) {
-                const SQLUSMALLINT s = status_[r];
-                if (s == SQL_ROW_ERROR)
-                    fail_(statement_);
-                if (s == SQL_ROW_NOROW || s == SQL_ROW_DELETED)
-                    continue;
-                readRow(rows, r);
-                ++total;
-            }
+        do {
+            fill(block_);
+            consume(block_, rows);
             if (settings_.blockRead)
-                settings_.blockRead(static_cast<std::size_t>(total));
-        }
+                settings_.blockRead(static_cast<std::size_t>(total_));
+        } while (!block_.end);
     }
 
-    void readRow(RowBuffer& rows, SQLULEN r)
+    // Fetches the next row array into b, with every value that needs SQLGetData.
+    void fill(Block& b)
     {
-        rows.beginRow();
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            Column& c = columns_[i];
-            const auto number = static_cast<SQLUSMALLINT>(i + 1);
-            if (!c.bound) {
-                if (readWhole(number, c))
-                    append(rows, c, whole_.data(), whole_.size());
-                else
-                    rows.appendNull();
-                continue;
+        b.clearExtras();
+        b.fetched = 0;
+        b.end = false;
+        if (limit_ > 0) {
+            if (total_ >= limit_) {
+                b.end = true;
+                return;
             }
-            const SQLLEN length = c.indicator[r];
-            if (length == SQL_NULL_DATA) {
-                rows.appendNull();
-                continue;
-            }
-            if (length == SQL_NO_TOTAL || length > c.width - c.terminator) {
-                rereadAt(r, number, c);
-                append(rows, c, whole_.data(), whole_.size());
-                continue;
-            }
-            append(rows, c, c.value(r), static_cast<std::size_t>(length));
+            if (limit_ - total_ < currentArraySize_)
+                setArraySize(limit_ - total_);
         }
+        const SQLRETURN rc = SQLFetch(statement_.get());
+        if (rc == SQL_NO_DATA) {
+            b.fetched = 0;
+            b.end = true;
+            return;
+        }
+        check(rc);
+        positioned_ = 0;
+        b.fetched = std::min(b.fetched, currentArraySize_);
+        for (SQLULEN r = 0; r < b.fetched; ++r) {
+            if (b.status[r] == SQL_ROW_ERROR)
+                fail_(statement_);
+            if (!usable(b.status[r]))
+                continue;
+            ++total_;
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                const Column& c = columns_[i];
+                const auto number = static_cast<SQLUSMALLINT>(i + 1);
+                if (!c.bound) {
+                    b.endExtra(!readWhole(number, c, b.extraBytes));
+                    continue;
+                }
+                const SQLLEN length = b.indicator[i][r];
+                if (length != SQL_NULL_DATA && tooLong(c, length))
+                    rereadAt(b, r, number, c, length);
+            }
+        }
+        b.end = limit_ > 0 && total_ >= limit_;
+    }
+
+    static bool tooLong(const Column& c, SQLLEN length)
+    {
+        return length == SQL_NO_TOTAL || length > c.width - c.terminator;
     }
 
     // A value longer than its buffer: read it again, whole, from the row it is in.
-    void rereadAt(SQLULEN r, SQLUSMALLINT number, Column& c)
+    void rereadAt(Block& b, SQLULEN r, SQLUSMALLINT number, const Column& c, SQLLEN length)
     {
         if (!rereadable_)
-            throw AppError(kErrDataAccess, QStringLiteral("ODBC"),
-                           QStringLiteral("The ODBC driver delivered only part of a value of "
-                                          "column %1 and cannot deliver the rest.")
-                               .arg(c.name));
+            throw AppError(kErrDataAccess, QStringLiteral("ODBC"), truncation(c, length));
         if (currentArraySize_ > 1 && positioned_ != r + 1) {
             check(SQLSetPos(statement_.get(), static_cast<SQLSETPOSIROW>(r + 1), SQL_POSITION,
                             SQL_LOCK_NO_CHANGE));
             positioned_ = r + 1;
         }
-        if (!readWhole(number, c))
-            whole_.clear();
+        b.endExtra(!readWhole(number, c, b.extraBytes));
     }
 
-    // The whole value of a column of the current row into whole_; false for Null.
-    bool readWhole(SQLUSMALLINT number, const Column& c)
+    QString truncation(const Column& c, SQLLEN length) const
     {
-        whole_.clear();
+        const QString value = length == SQL_NO_TOTAL ? QStringLiteral("of unknown length")
+                                                     : QStringLiteral("of %1 bytes").arg(length);
+        const QString type = QStringLiteral("%1 of size %2")
+                                 .arg(c.declared.empty() ? QStringLiteral("type")
+                                                         : QString::fromUtf8(c.declared.c_str()))
+                                 .arg(c.declaredSize);
+        return QStringLiteral("The ODBC driver delivered only part of a value of column %1 (row "
+                              "%2): the value, %3, is longer than its declared %4 allows (%5 "
+                              "bytes), and the driver cannot %6, so the rest cannot be read.")
+            .arg(c.name)
+            .arg(total_)
+            .arg(value, type)
+            .arg(c.width - c.terminator)
+            .arg(cannotReread_);
+    }
+
+    // Appends the whole value of a column of the current row to out; false for Null.
+    bool readWhole(SQLUSMALLINT number, const Column& c, std::string& out)
+    {
         char piece[16384];
         const auto capacity = static_cast<SQLLEN>(sizeof piece);
         for (;;) {
@@ -360,19 +350,44 @@ private:
             if (length == SQL_NULL_DATA)
                 return false;
             const bool complete = length != SQL_NO_TOTAL && length <= capacity - c.terminator;
-            whole_.append(piece,
-                          static_cast<std::size_t>(complete ? length : capacity - c.terminator));
+            out.append(piece,
+                       static_cast<std::size_t>(complete ? length : capacity - c.terminator));
             if (complete)
                 return true;
         }
     }
 
-    static void put(RowBuffer& rows, CellKind kind, std::string_view bytes)
+    // The rows of b into the recordset.
+    void consume(Block& b, RowBuffer& rows)
     {
-        rows.appendCell(kind, bytes);
+        for (SQLULEN r = 0; r < b.fetched; ++r) {
+            if (!usable(b.status[r]))
+                continue;
+            rows.beginRow();
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                const Column& c = columns_[i];
+                std::string_view bytes;
+                if (!c.bound) {
+                    if (b.takeExtra(bytes))
+                        append(rows, c, bytes.data(), bytes.size());
+                    else
+                        rows.appendNull();
+                    continue;
+                }
+                const SQLLEN length = b.indicator[i][r];
+                if (length == SQL_NULL_DATA) {
+                    rows.appendNull();
+                } else if (tooLong(c, length)) {
+                    if (b.takeExtra(bytes))
+                        append(rows, c, bytes.data(), bytes.size());
+                    else
+                        rows.appendNull();
+                } else {
+                    append(rows, c, b.value(i, r, c.width), static_cast<std::size_t>(length));
+                }
+            }
+        }
     }
-
-    static void putReal(RowBuffer& rows, double value) { rows.appendReal(value); }
 
     void append(RowBuffer& rows, const Column& c, const char* bytes, std::size_t length)
     {
@@ -382,20 +397,28 @@ private:
             scratch_.clear();
             appendUtf8(reinterpret_cast<const char16_t*>(bytes), length / sizeof(char16_t),
                        scratch_);
-            put(rows, CellKind::Text, scratch_);
+            rows.appendCell(CellKind::Text, scratch_);
             return;
         case Read::Utf8:
-            put(rows, CellKind::Text, std::string_view(bytes, length));
+            rows.appendCell(CellKind::Text, std::string_view(bytes, length));
             return;
+        case Read::Int64: {
+            std::int64_t value = 0;
+            std::memcpy(&value, bytes, std::min(length, sizeof value));
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+            rows.appendCell(CellKind::Integer, std::string_view(digits, end - digits));
+            return;
+        }
         case Read::Integer:
         case Read::Number: {
             const std::string_view text(bytes, length);
             const CellKind kind = c.read == Read::Integer ? integerCell(text, scratch_, real)
                                                           : numberCell(text, scratch_, real);
             if (kind == CellKind::Real)
-                putReal(rows, real);
+                rows.appendReal(real);
             else
-                put(rows, kind, scratch_);
+                rows.appendCell(kind, scratch_);
             return;
         }
         case Read::Timestamp:
@@ -405,15 +428,15 @@ private:
             scratch_.clear();
             appendTimestamp({t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction},
                             c.read == Read::Date, scratch_);
-            put(rows, CellKind::Date, scratch_);
+            rows.appendCell(CellKind::Date, scratch_);
             return;
         }
         case Read::Real:
             std::memcpy(&real, bytes, std::min(length, sizeof real));
-            putReal(rows, real);
+            rows.appendReal(real);
             return;
         case Read::Binary:
-            put(rows, CellKind::Binary, std::string_view(bytes, length));
+            rows.appendCell(CellKind::Binary, std::string_view(bytes, length));
             return;
         }
     }
@@ -422,22 +445,24 @@ private:
     const FetchSettings& settings_;
     const FailHandler& fail_;
     std::vector<Column> columns_;
+    FetchPath path_ = FetchPath::RowArray;
     SQLULEN arraySize_ = 1;
     SQLULEN currentArraySize_ = 1;
+    SQLULEN limit_ = 0;
+    SQLULEN total_ = 0; // rows fetched so far
     bool rereadable_ = false;
-    std::vector<SQLUSMALLINT> status_;
-    SQLULEN fetched_ = 0;
+    QString cannotReread_; // why not, for the message
     SQLULEN positioned_ = 0;
-    std::string whole_;
+    Block block_;
     std::string scratch_;
 };
 
 } // namespace
 
 std::unique_ptr<Recordset> fetchRecordset(const Handle& statement, const FetchSettings& settings,
-                                          long maxRecords, const FailHandler& fail)
+                                          long maxRecords, const FailHandler& fail, FetchPath* path)
 {
-    return Reader(statement, settings, fail).read(maxRecords);
+    return Reader(statement, settings, fail).read(maxRecords, path);
 }
 
 } // namespace tsn::odbc

@@ -8,19 +8,36 @@
 
 // Reading a result set into a recordset: many rows per round trip (a row array, bound by
 // column), buffers sized from the column descriptions with a cap, and every value longer than
-// its buffer read again whole with SQLGetData.
+// its buffer read again whole with SQLGetData, in the way the driver's SQL_GETDATA_EXTENSIONS
+// allows. Only what the ODBC standard guarantees for those answers is asked of a driver.
 namespace tsn::odbc {
+
+// How the rows of a result were read.
+enum class FetchPath {
+    // A row array; a value longer than its buffer is read again from its row after SQLSetPos
+    // (SQL_GD_BLOCK and SQL_GD_BOUND), or no column can hold one.
+    RowArray,
+    // One row at a time, a long value read again from its bound column (SQL_GD_BOUND only).
+    RowsRereadBound,
+    // One row at a time, every column from the first long one on left unbound and read with
+    // SQLGetData in column order (neither).
+    RowsUnboundTail,
+};
 
 struct FetchSettings {
     // SQL_GETDATA_EXTENSIONS of the driver: which SQLGetData calls it allows next to bound
     // columns and row arrays.
     SQLUINTEGER getDataExtensions = 0;
     // Oracle's NUMBER is decimal, yet its driver may describe it as FLOAT or DOUBLE: reading
-    // those as text keeps every digit.
-    bool floatsAsText = false;
-    // A driver of a server with typed columns never delivers a value longer than the column's
-    // size; SQLite's driver reports the declared size of a column that may hold anything.
+    // every number as text keeps every digit, and no NUMBER's text is longer than 172 bytes.
+    bool oracleNumbers = false;
+    // A driver of a server with typed columns never delivers a character value longer than the
+    // column's declared length; SQLite's driver reports the declared size of a column that may
+    // hold anything.
     bool sizesAreLimits = true;
+    // The precision and scale of DECIMAL and NUMERIC bound their text; psqlODBC reports a
+    // precision of its own for a NUMERIC declared without one, which holds far more.
+    bool decimalSizesAreLimits = true;
     // SQLite's driver describes a column of a type it does not know (NUMBER, DECIMAL) as text:
     // its declared type then says whether its values are numbers, as SQLite itself decides.
     bool sqliteAffinity = false;
@@ -44,8 +61,9 @@ struct FetchSettings {
 using FailHandler = std::function<void(const Handle& statement)>;
 
 // Reads the rows of the statement's current result set, at most maxRecords when that is above
-// zero: no row past the limit is fetched.
+// zero: no row past the limit is fetched. path, when given, receives the way they were read.
 std::unique_ptr<Recordset> fetchRecordset(const Handle& statement, const FetchSettings& settings,
-                                          long maxRecords, const FailHandler& fail);
+                                          long maxRecords, const FailHandler& fail,
+                                          FetchPath* path = nullptr);
 
 } // namespace tsn::odbc

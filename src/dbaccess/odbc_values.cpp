@@ -1,5 +1,6 @@
 #include "dbaccess/odbc_values.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tsn::odbc {
@@ -139,32 +140,51 @@ Affinity sqliteAffinity(std::string_view declaredType)
 
 void appendTimestamp(const Timestamp& t, bool dateOnly, std::string& out)
 {
-    if (t.year < 0) {
-        out += '-';
-        putDigits(out, static_cast<unsigned>(-t.year), 4);
+    // Written into a small buffer first: a million timestamps are a common result.
+    char text[64];
+    char* p = text;
+    const auto two = [&p](unsigned v) {
+        *p++ = static_cast<char>('0' + v / 10 % 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
+    const unsigned year = static_cast<unsigned>(t.year < 0 ? -t.year : t.year);
+    if (t.year < 0)
+        *p++ = '-';
+    if (year < 10000) {
+        two(year / 100);
+        two(year % 100);
     } else {
-        putDigits(out, static_cast<unsigned>(t.year), 4);
+        std::string digits;
+        putDigits(digits, year, 4);
+        p = std::copy(digits.begin(), digits.end(), p);
     }
-    out += '-';
-    putDigits(out, t.month, 2);
-    out += '-';
-    putDigits(out, t.day, 2);
-    if (dateOnly && t.hour == 0 && t.minute == 0 && t.second == 0 && t.fraction == 0)
-        return;
-    out += ' ';
-    putDigits(out, t.hour, 2);
-    out += ':';
-    putDigits(out, t.minute, 2);
-    out += ':';
-    putDigits(out, t.second, 2);
-    if (t.fraction == 0)
-        return;
-    std::string fraction;
-    putDigits(fraction, t.fraction % 1000000000u, 9);
-    while (fraction.back() == '0')
-        fraction.pop_back();
-    out += '.';
-    out += fraction;
+    *p++ = '-';
+    two(t.month);
+    *p++ = '-';
+    two(t.day);
+    if (!(dateOnly && t.hour == 0 && t.minute == 0 && t.second == 0 && t.fraction == 0)) {
+        *p++ = ' ';
+        two(t.hour);
+        *p++ = ':';
+        two(t.minute);
+        *p++ = ':';
+        two(t.second);
+        if (t.fraction != 0) {
+            std::uint32_t fraction = t.fraction % 1000000000u;
+            int digits = 9;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --digits;
+            }
+            *p++ = '.';
+            for (int i = digits - 1; i >= 0; --i) {
+                p[i] = static_cast<char>('0' + fraction % 10);
+                fraction /= 10;
+            }
+            p += digits;
+        }
+    }
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 } // namespace tsn::odbc

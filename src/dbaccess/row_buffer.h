@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-// The rows of a recordset in one compact buffer: the bytes of every cell back to back, an end
-// offset and a kind per cell, a start offset per row. No heap object per cell; a cell's text is
-// made only when something asks for it (value_text.h).
+// The rows of a recordset in a few large chunks: each row holds an end offset and a kind per
+// cell, then the bytes of its cells back to back; a row starts where its reference says. No heap
+// object per cell, and nothing is copied or left half used as the rows grow (a chunk that fills
+// up is followed by another); a cell's text is made only when something asks for it
+// (value_text.h).
 namespace tsn {
 
 enum class CellKind : std::uint8_t {
@@ -44,14 +46,18 @@ public:
 
     // Bytes held, buffers and bookkeeping included.
     std::size_t byteSize() const;
-    void reserveBytes(std::size_t bytes) { bytes_.reserve(bytes); }
 
 private:
+    // A row's header: an end offset (relative to its first cell's bytes) per cell, then a kind.
+    std::size_t headerBytes() const { return static_cast<std::size_t>(columns_) * 5; }
+    const char* rowBase(std::size_t row) const;
+    // Room for more bytes of the current row, moving it into a new chunk if it must.
+    void makeRoom(std::size_t bytes);
+
     int columns_;
-    std::string bytes_;
-    std::vector<std::uint64_t> rowStart_;
-    std::vector<std::uint32_t> cellEnd_; // relative to the row's start
-    std::vector<CellKind> kinds_;
+    std::vector<std::vector<char>> chunks_; // each filled only up to the capacity it was given
+    std::vector<std::uint64_t> rowStart_;   // chunk index << 32 | offset in the chunk
+    int cellsInRow_ = 0;
 };
 
 } // namespace tsn

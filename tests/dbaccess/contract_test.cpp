@@ -4,6 +4,7 @@
 #include "dbaccess/app_error.h"
 #include "dbaccess/backends.h"
 #include "dbaccess/dialect.h"
+#include "dbaccess/odbc_connection.h"
 #include "testing/odbc_test_env.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,9 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -77,11 +80,14 @@ std::vector<std::string> upperNames(const Recordset& rs)
 const QLocale kBritish(QLocale::English, QLocale::UnitedKingdom);
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 
-class Contract : public ::testing::TestWithParam<Backend> {
+// A connection to one backend, and what its cases need.
+class BackendTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // Skips (and says why) when the backend is not available here.
+    void open(Backend backend)
     {
-        switch (GetParam()) {
+        backend_ = backend;
+        switch (backend) {
         case Backend::Sqlite:
             login_ = {emptyFile(QStringLiteral("contract.db")), QStringLiteral("scott"),
                       QStringLiteral("tiger")};
@@ -125,7 +131,7 @@ protected:
             db_->close();
     }
 
-    Backend backend() const { return GetParam(); }
+    Backend backend() const { return backend_; }
     bool onSqlite() const
     {
         return backend() == Backend::Sqlite || backend() == Backend::OdbcSqlite;
@@ -176,11 +182,17 @@ protected:
         return backend() == Backend::OdbcOracle ? QStringLiteral(" FROM DUAL") : QString();
     }
 
+    Backend backend_ = Backend::Sqlite;
     QTemporaryDir dir_;
     std::optional<PostgresScratchDatabase> scratch_;
     LoginValues login_;
     std::unique_ptr<BackendConnection> db_;
     QStringList created_;
+};
+
+class Contract : public BackendTest, public ::testing::WithParamInterface<Backend> {
+protected:
+    void SetUp() override { open(GetParam()); }
 };
 
 TEST_P(Contract, ConnectsWithTheRightLoginOnlyAndNamesItsServer)
@@ -571,5 +583,169 @@ INSTANTIATE_TEST_SUITE_P(Backends, Contract,
                          ::testing::Values(Backend::Sqlite, Backend::OdbcSqlite,
                                            Backend::OdbcPostgres, Backend::OdbcOracle),
                          backendName);
+
+// Each way the odbc backend reads long values, on each ODBC driver: a way is forced by hiding
+// what the driver offers beyond it (never by adding to it), and every read checks that it took
+// that way.
+using odbc::FetchPath;
+using PathCase = std::tuple<Backend, FetchPath>;
+
+std::string pathCaseName(const ::testing::TestParamInfo<PathCase>& info)
+{
+    const char* const paths[] = {"row_array", "rows_reread_bound", "rows_unbound_tail"};
+    return backendName({std::get<0>(info.param), info.index}) + "_" +
+           paths[static_cast<int>(std::get<1>(info.param))];
+}
+
+class LongValues : public BackendTest, public ::testing::WithParamInterface<PathCase> {
+protected:
+    void SetUp() override
+    {
+        open(std::get<0>(GetParam()));
+        if (IsSkipped())
+            return;
+        probe_ = odbc::fetchProbe(*db_);
+        ASSERT_NE(probe_, nullptr);
+        const SQLUINTEGER offered = probe_->getDataExtensions();
+        std::ostringstream answer;
+        answer << "the driver answers SQL_GETDATA_EXTENSIONS with 0x" << std::hex << offered;
+        switch (path()) {
+        case FetchPath::RowArray:
+            if (!(offered & SQL_GD_BLOCK) || !(offered & SQL_GD_BOUND))
+                GTEST_SKIP() << answer.str()
+                             << ", without SQL_GD_BLOCK and SQL_GD_BOUND together: it never "
+                                "reads a long value again inside a row array";
+            break;
+        case FetchPath::RowsRereadBound:
+            if (!(offered & SQL_GD_BOUND))
+                GTEST_SKIP() << answer.str() << ", without SQL_GD_BOUND";
+            probe_->hideGetDataExtensions(SQL_GD_BLOCK);
+            break;
+        case FetchPath::RowsUnboundTail:
+            // Nothing beyond what the standard grants every driver: not even any column or any
+            // order.
+            probe_->hideGetDataExtensions(~SQLUINTEGER{0});
+            break;
+        }
+    }
+
+    FetchPath path() const { return std::get<1>(GetParam()); }
+    QString longType() const
+    {
+        return backend() == Backend::OdbcOracle ? QStringLiteral("CLOB") : QStringLiteral("TEXT");
+    }
+    QString varchar10() const
+    {
+        return backend() == Backend::OdbcOracle ? QStringLiteral("VARCHAR2(10 CHAR)")
+                                                : QStringLiteral("VARCHAR(10)");
+    }
+
+    std::unique_ptr<Recordset> read(const QString& sql)
+    {
+        auto rs = db_->openRecordset(sql, 0);
+        EXPECT_EQ(probe_->lastFetchPath(), path()) << "the fetch took another way";
+        return rs;
+    }
+
+    // Each row's cells as (null, text).
+    std::vector<std::vector<std::pair<bool, QString>>> cells(Recordset& rs)
+    {
+        std::vector<std::vector<std::pair<bool, QString>>> all;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            all.emplace_back();
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                all.back().emplace_back(rs.isNull(i), rs.text(i));
+        }
+        return all;
+    }
+
+    odbc::FetchProbe* probe_ = nullptr;
+};
+
+TEST_P(LongValues, ShortColumnsAroundMegabyteValuesArriveWholeAndInOrder)
+{
+    if (backend() == Backend::OdbcOracle)
+        GTEST_SKIP() << "a literal of a megabyte is past what Oracle's SQL takes";
+    const QString t = table("MB_T");
+    run(QStringLiteral("CREATE TABLE %1 (ID INTEGER, S %2, BIG %3, N INTEGER, TAIL %3)")
+            .arg(t, varchar10(), longType()));
+    const QString middle = QString(1 << 20, QLatin1Char('x')) + QStringLiteral("ü middle");
+    const QString end = QString(1 << 20, QLatin1Char('y')) + QStringLiteral("€ end");
+    const QString null;
+    struct Row {
+        int id;
+        QString s, big, tail;
+    } const table[] = {
+        {1, QStringLiteral("first"), middle, end},
+        {2, null, null, QStringLiteral("short tail")},
+        {3, QStringLiteral("third"), QStringLiteral("short big"), null},
+        {4, QStringLiteral("fourth"), middle, middle},
+        {5, QStringLiteral("fifth"), QStringLiteral("b5"), QStringLiteral("t5")},
+    };
+    const auto literal = [](const QString& v) {
+        return v.isNull() ? QStringLiteral("NULL") : sqlStringLiteral(v);
+    };
+    for (const Row& r : table)
+        run(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %2, %5)")
+                .arg(t)
+                .arg(r.id)
+                .arg(literal(r.s), literal(r.big), literal(r.tail)));
+
+    auto rs = read(QStringLiteral("SELECT ID, S, BIG, N, TAIL FROM %1 ORDER BY ID").arg(t));
+    const auto got = cells(*rs);
+    ASSERT_EQ(got.size(), std::size(table));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const Row& r = table[i];
+        const QString id = QString::number(r.id);
+        const std::vector<std::pair<bool, QString>> expected = {
+            {false, id},
+            {r.s.isNull(), r.s.isNull() ? QString() : r.s},
+            {r.big.isNull(), r.big.isNull() ? QString() : r.big},
+            {false, id},
+            {r.tail.isNull(), r.tail.isNull() ? QString() : r.tail}};
+        for (std::size_t c = 0; c < expected.size(); ++c) {
+            EXPECT_EQ(got[i][c].first, expected[c].first) << "row " << r.id << ", column " << c;
+            // Compared by length and ends first: a megabyte in a failure message says nothing.
+            EXPECT_EQ(got[i][c].second.size(), expected[c].second.size())
+                << "row " << r.id << ", column " << c;
+            EXPECT_TRUE(got[i][c].second == expected[c].second)
+                << "row " << r.id << ", column " << c << " ends with "
+                << got[i][c].second.right(20).toStdString();
+        }
+    }
+}
+
+TEST_P(LongValues, CharactersOfThreeAndFourBytesFillADeclaredLength)
+{
+    const QString t = table("WIDE_T");
+    run(QStringLiteral("CREATE TABLE %1 (ID INTEGER, V %2, T %3)").arg(t, varchar10(), longType()));
+    QString euros, faces;
+    for (int i = 0; i < 10; ++i) {
+        euros += QStringLiteral("€");
+        faces += QStringLiteral("😀");
+    }
+    const QStringList values = {euros, faces, QStringLiteral("a€😀b€😀c€😀d"),
+                                QStringLiteral("𝄞€𝄞€𝄞€𝄞€𝄞€")};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        run(QStringLiteral("INSERT INTO %1 VALUES (%2, %3, 'long column after it')")
+                .arg(t)
+                .arg(i)
+                .arg(sqlStringLiteral(values[i])));
+    auto rs = read(QStringLiteral("SELECT V, T, ID FROM %1 ORDER BY ID").arg(t));
+    QStringList read;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        read << rs->text(0);
+        EXPECT_EQ(rs->text(1), QStringLiteral("long column after it"));
+    }
+    EXPECT_EQ(read, values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, LongValues,
+    ::testing::Combine(::testing::Values(Backend::OdbcSqlite, Backend::OdbcPostgres,
+                                         Backend::OdbcOracle),
+                       ::testing::Values(FetchPath::RowArray, FetchPath::RowsRereadBound,
+                                         FetchPath::RowsUnboundTail)),
+    pathCaseName);
 
 } // namespace

@@ -112,10 +112,12 @@ TEST_F(OdbcPostgres, AServiceNamedLikeADataSourceConnectsToIt)
     const QString dsn = QStringLiteral("tsn_pg_dsn_") + pid();
     QFile ini(dir.filePath(QStringLiteral("odbc.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[%1]\nDriver = PostgreSQL Unicode\nServername = %2\nPort = %3\n"
-                             "Database = %4\n")
-                  .arg(dsn, part("SERVER"), part("PORT"), part("DATABASE"))
-                  .toUtf8());
+    const QString entry = QStringLiteral("Driver = PostgreSQL Unicode\nServername = %1\nPort = %2\n"
+                                         "Database = %3\n")
+                              .arg(part("SERVER"), part("PORT"), part("DATABASE"));
+    // The second source says how psqlODBC reads: the backend leaves that as it is.
+    ini.write(
+        QStringLiteral("[%1]\n%2\n[%1_whole]\n%2UseDeclareFetch = 0\n").arg(dsn, entry).toUtf8());
     ini.close();
     const QByteArray previous = qgetenv("ODBCINI");
     qputenv("ODBCINI", QFile::encodeName(ini.fileName()));
@@ -131,6 +133,11 @@ TEST_F(OdbcPostgres, AServiceNamedLikeADataSourceConnectsToIt)
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT current_database()")), part("DATABASE"));
     // The dictionary views are there from the start.
     EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT DUMMY FROM DUAL")), QStringLiteral("X"));
+
+    const QString inCursor = QStringLiteral("SELECT count(*) FROM pg_cursors");
+    EXPECT_EQ(firstValue(*db, inCursor), QStringLiteral("1"));
+    auto whole = openBackend({dsn + QStringLiteral("_whole"), server_.user, server_.password});
+    EXPECT_EQ(firstValue(*whole, inCursor), QStringLiteral("0"));
 }
 
 // Every way of reading rows gives the same rows: row arrays of any size, values longer than
@@ -215,6 +222,61 @@ TEST_F(OdbcPostgres, EveryFetchStrategyReadsTheSameRows)
         const auto hundred = fetch(s, 100);
         EXPECT_EQ(hundred, decltype(reference)(reference.begin(), reference.begin() + 100))
             << v.name;
+    }
+}
+
+TEST_F(OdbcPostgres, ZonesAndIntervalsShowTheDriversText)
+{
+    PostgresScratchDatabase scratch(server_);
+    auto db = openOdbc(scratch.login());
+    db->execute(QStringLiteral("SET TimeZone = 'UTC'"));
+    auto rs = db->openRecordset(
+        QStringLiteral("SELECT interval '1 year 2 mons 3 days 04:05:06.5' AS i, "
+                       "interval '-178000000 years -11 mons -2562047788:00:54.775807' AS wide, "
+                       "interval '90 minutes' minute AS m, "
+                       "timestamptz '2024-03-01 12:00:00.25+05:30' AS tz, "
+                       "timetz '10:11:12+02' AS ttz"),
+        0);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->text(0), QStringLiteral("1 year 2 mons 3 days 04:05:06.5"));
+    EXPECT_EQ(rs->text(1), QStringLiteral("-178000000 years -11 mons -2562047788:00:54.775807"));
+    EXPECT_EQ(rs->text(2), QStringLiteral("01:30:00"));
+    // psqlODBC writes a timestamptz as the time in the session's zone and leaves the offset out.
+    EXPECT_EQ(rs->text(3), QStringLiteral("2024-03-01 06:30:00.25"));
+    EXPECT_EQ(rs->text(4), QStringLiteral("10:11:12+02"));
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        EXPECT_EQ(rs->cell(i).kind, CellKind::Text) << i;
+}
+
+// psqlODBC holds a whole result besides the recordset unless it reads through a cursor, which
+// the backend asks for where the connection string does not say.
+TEST_F(OdbcPostgres, ResultsAreReadThroughACursorUnlessTheUserSaysOtherwise)
+{
+    PostgresScratchDatabase scratch(server_);
+    const QString inCursor = QStringLiteral("SELECT count(*) FROM pg_cursors");
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "1"}, {";UseDeclareFetch=0", "0"}, {";usedeclarefetch=1", "1"}};
+    for (const auto& [added, expected] : cases) {
+        LoginValues login = scratch.login();
+        login.service += QString::fromLatin1(added);
+        auto db = openOdbc(login);
+        EXPECT_EQ(firstValue(*db, inCursor), QString::fromLatin1(expected)) << added;
+
+        // What the server refuses inside a cursor runs all the same, as a query and as a
+        // statement.
+        db->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS moved (n INTEGER)"));
+        auto rs = db->openRecordset(
+            QStringLiteral("WITH c(n) AS (VALUES (1), (2)) INSERT INTO moved SELECT n FROM c "
+                           "RETURNING n * 10"),
+            0);
+        EXPECT_EQ(rs->rowCount(), 2u) << added;
+        db->execute(QStringLiteral("WITH d AS (DELETE FROM moved WHERE n = 1 RETURNING n) "
+                                   "SELECT count(*) FROM d"));
+        db->execute(QStringLiteral("SELECT n INTO TEMP copied FROM moved"));
+        EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT count(*) FROM copied")),
+                  QStringLiteral("1"))
+            << added;
+        db->execute(QStringLiteral("DROP TABLE moved"));
     }
 }
 

@@ -1,9 +1,11 @@
 // The odbc backend's pure rules: connection strings, diagnostics, value cells, dialects.
 #include "dbaccess/app_error.h"
 #include "dbaccess/dialect.h"
+#include "dbaccess/odbc_column_plan.h"
 #include "dbaccess/odbc_connection_string.h"
 #include "dbaccess/odbc_diagnostics.h"
 #include "dbaccess/odbc_values.h"
+#include "dbaccess/psqlodbc_cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,187 @@ TEST(OdbcConnectionString, AnOracleServiceWithoutADriverSaysWhatToInstall)
                 << part << " in " << e.description().toStdString();
         EXPECT_FALSE(e.description().contains(login.password));
     }
+}
+
+TEST(OdbcConnectionString, AttributesAreReadAsTheDriverManagerReadsThem)
+{
+    using Attributes = QList<QPair<QString, QString>>;
+    const std::pair<const char*, Attributes> cases[] = {
+        {"DRIVER={PostgreSQL Unicode};SERVER=db; Port = 5432 ;",
+         {{"DRIVER", "PostgreSQL Unicode"}, {"SERVER", "db"}, {"Port", "5432"}}},
+        {"PWD={a;b}}c=d};UID=x", {{"PWD", "a;b}c=d"}, {"UID", "x"}}},
+        {"DSN=x;;junk;Fetch=1", {{"DSN", "x"}, {"Fetch", "1"}}},
+        {"", {}},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(connectionAttributes(QString::fromUtf8(text)), expected) << text;
+    EXPECT_TRUE(
+        setsKey(QStringLiteral("DSN=x;usedeclarefetch=0"), QStringLiteral("UseDeclareFetch")));
+    EXPECT_FALSE(setsKey(QStringLiteral("DSN=x;PWD={UseDeclareFetch=0}"),
+                         QStringLiteral("UseDeclareFetch")));
+}
+
+TEST(PsqlOdbcCursor, TheCursorSettingsAreAddedOnlyWhereTheUserSetsNone)
+{
+    const QString all = QStringLiteral(";UseDeclareFetch=1;Fetch=%1").arg(kPsqlOdbcFetchRows);
+    struct Case {
+        const char* connectionString;
+        Settings dataSource;
+        QString added;
+        bool cursor;
+    } cases[] = {
+        {"DRIVER={PostgreSQL Unicode};SERVER=db", {}, all, true},
+        {"DRIVER={PostgreSQL Unicode};usedeclarefetch=0",
+         {},
+         QStringLiteral(";Fetch=%1").arg(kPsqlOdbcFetchRows),
+         false},
+        {"DRIVER={PostgreSQL Unicode};UseDeclareFetch=1",
+         {},
+         QStringLiteral(";Fetch=%1").arg(kPsqlOdbcFetchRows),
+         true},
+        {"DRIVER={PostgreSQL Unicode};FETCH=500", {}, QStringLiteral(";UseDeclareFetch=1"), true},
+        {"DSN=sales", {{"UseDeclareFetch", "0"}, {"Fetch", "100"}}, QString(), false},
+        {"DSN=sales;UseDeclareFetch=1",
+         {{"UseDeclareFetch", "0"}},
+         QStringLiteral(";Fetch=%1").arg(kPsqlOdbcFetchRows),
+         true},
+        {"DRIVER={PostgreSQL Unicode};CX=1c305008b",
+         {},
+         QStringLiteral(";Fetch=%1").arg(kPsqlOdbcFetchRows),
+         true},
+        // A password that looks like a setting is only a password.
+        {"DRIVER={PostgreSQL Unicode};PWD={x;UseDeclareFetch=0}", {}, all, true},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.connectionString);
+        EXPECT_EQ(psqlOdbcCursorSettings(text, c.dataSource), c.added) << c.connectionString;
+        EXPECT_EQ(psqlOdbcUsesCursor(text, c.dataSource), c.cursor) << c.connectionString;
+    }
+}
+
+TEST(PsqlOdbcCursor, StatementsTheServerRefusesInACursorAreSentAsWritten)
+{
+    const char* const asWritten[] = {
+        "WITH c AS (SELECT 1) INSERT INTO t SELECT * FROM c RETURNING *",
+        "  with d as (delete from t returning *) select * from d",
+        "SELECT 1 AS x INTO TEMP t2",
+        "\nWITH u AS (UPDATE t SET x = 1 RETURNING x) SELECT x FROM u",
+        "WITH m AS (MERGE INTO t USING s ON true WHEN MATCHED THEN DELETE) SELECT 1",
+        // A word in a literal marks a query that would have been fine; it is only read whole.
+        "SELECT 'insert' AS word",
+    };
+    for (const char* sql : asWritten) {
+        const QString text = QString::fromUtf8(sql);
+        const QString sent = withoutCursorWhereRefused(text);
+        EXPECT_TRUE(sent.startsWith(QLatin1String("/*"))) << sql;
+        EXPECT_TRUE(sent.endsWith(text)) << sql;
+    }
+    const char* const unchanged[] = {
+        "SELECT id, inserted_at FROM t",
+        "WITH c AS (SELECT 1) SELECT * FROM c",
+        "INSERT INTO t SELECT 1",
+        "UPDATE t SET x = 1",
+        "/* mine */ SELECT 1 INTO TEMP t3",
+        "select x from updates_log",
+        "",
+    };
+    for (const char* sql : unchanged)
+        EXPECT_EQ(withoutCursorWhereRefused(QString::fromUtf8(sql)).toStdString(), sql);
+}
+
+TEST(OdbcColumnPlan, ADeclaredLengthCannotBeExceededInTheWidestEncoding)
+{
+    FetchSettings utf16, utf8;
+    utf8.textAsUtf8 = true;
+    for (const char* type : {"varchar", "VARCHAR2", "NVARCHAR2", "char", "character varying"}) {
+        ColumnDescription varchar10{SQL_WVARCHAR, 10, 0, type, false};
+        const ColumnPlan wide = planColumn(varchar10, utf16);
+        EXPECT_FALSE(wide.mayTruncate) << type;
+        EXPECT_EQ(wide.cType, SQL_C_WCHAR);
+        // Ten characters outside the Basic Multilingual Plane: twenty UTF-16 units.
+        EXPECT_GE(wide.width - wide.terminator, 20 * 2) << type;
+        const ColumnPlan narrow = planColumn(varchar10, utf8);
+        EXPECT_FALSE(narrow.mayTruncate) << type;
+        EXPECT_EQ(narrow.cType, SQL_C_CHAR);
+        EXPECT_GE(narrow.width - narrow.terminator, 10 * 4) << type;
+    }
+    // A size that is not a declared length is no limit: psqlODBC's intervals, Booleans and
+    // arrays are VARCHARs of sizes of its own, times come with fractions their size leaves out.
+    const ColumnDescription notDeclared[] = {
+        {SQL_VARCHAR, 32, 0, "interval", false},     {SQL_VARCHAR, 5, 0, "unknown", false},
+        {SQL_VARCHAR, 5, 0, "bool", false},          {SQL_VARCHAR, 10, 0, "", false},
+        {SQL_TYPE_TIME, 8, 6, "time", false},        {SQL_WLONGVARCHAR, 8190, 0, "text", false},
+        {SQL_WVARCHAR, 100000, 0, "varchar", false}, // beyond the buffer cap
+    };
+    for (const ColumnDescription& c : notDeclared) {
+        const ColumnPlan p = planColumn(c, utf8);
+        EXPECT_TRUE(p.mayTruncate) << c.typeName << " " << c.size;
+        EXPECT_EQ(p.read, Read::Utf8) << c.typeName;
+    }
+    // SQLite's driver reports sizes that hold nothing back.
+    FetchSettings sqlite;
+    sqlite.sizesAreLimits = false;
+    EXPECT_TRUE(planColumn({SQL_VARCHAR, 10, 0, "varchar", false}, sqlite).mayTruncate);
+}
+
+TEST(OdbcColumnPlan, NumbersAreBoundByWhatTheirTypeCanHold)
+{
+    FetchSettings typed, oracle, postgres;
+    oracle.oracleNumbers = true;
+    postgres.decimalSizesAreLimits = false;
+    struct Case {
+        ColumnDescription column;
+        const FetchSettings& settings;
+        Read read;
+        bool mayTruncate;
+        SQLLEN minText; // the longest text the column can hold must fit
+    } cases[] = {
+        {{SQL_DECIMAL, 10, 3, "DECIMAL", false}, typed, Read::Number, false, 13},
+        {{SQL_DECIMAL, 5, -2, "DECIMAL", false}, typed, Read::Number, false, 8},
+        {{SQL_NUMERIC, 38, 127, "NUMBER", false}, typed, Read::Number, false, 130},
+        // Oracle's NUMBER, whatever the driver says of it: 40 digits down to 1E-130.
+        {{SQL_DECIMAL, 38, 0, "NUMBER", false}, oracle, Read::Number, false, 172},
+        {{SQL_DOUBLE, 15, 0, "NUMBER", false}, oracle, Read::Number, false, 172},
+        {{SQL_FLOAT, 126, 0, "FLOAT", false}, oracle, Read::Number, false, 172},
+        {{SQL_INTEGER, 38, 0, "NUMBER", false}, oracle, Read::Integer, false, 172},
+        // psqlODBC gives an unconstrained NUMERIC a precision of its own.
+        {{SQL_NUMERIC, 28, 6, "numeric", false}, postgres, Read::Number, true, 0},
+        {{SQL_INTEGER, 10, 0, "int4", false}, typed, Read::Int64, false, 0},
+        {{SQL_BIGINT, 19, 0, "int8", false}, typed, Read::Int64, false, 0},
+        {{SQL_BIGINT, 20, 0, "BIGINT UNSIGNED", true}, typed, Read::Integer, false, 20},
+        {{SQL_DOUBLE, 17, 0, "float8", false}, typed, Read::Real, false, 0},
+    };
+    for (const Case& c : cases) {
+        const ColumnPlan p = planColumn(c.column, c.settings);
+        EXPECT_EQ(p.read, c.read) << c.column.typeName << " " << c.column.size;
+        EXPECT_EQ(p.mayTruncate, c.mayTruncate) << c.column.typeName << " " << c.column.size;
+        EXPECT_GE(p.width - p.terminator, c.minText) << c.column.typeName << " " << c.column.size;
+    }
+}
+
+TEST(OdbcColumnPlan, TypesWithoutANativeMappingAreReadAsTheDriversText)
+{
+    FetchSettings settings;
+    settings.textAsUtf8 = true;
+    const ColumnDescription asText[] = {
+        {SQL_TYPE_TIMESTAMP, 26, 6, "timestamptz", false},
+        {SQL_TYPE_TIMESTAMP, 35, 6, "TIMESTAMP WITH TIME ZONE", false},
+        {SQL_TYPE_TIMESTAMP, 29, 6, "TIMESTAMP WITH LOCAL TIME ZONE", false},
+        {SQL_INTERVAL_DAY_TO_SECOND, 20, 6, "INTERVAL DAY TO SECOND", false},
+        {SQL_INTERVAL_YEAR_TO_MONTH, 8, 0, "INTERVAL YEAR TO MONTH", false},
+        {SQL_GUID, 36, 0, "uuid", false},
+        {-155, 34, 7, "datetimeoffset", false}, // a driver's own type code
+        {-370, 0, 0, "XMLTYPE", false},
+    };
+    for (const ColumnDescription& c : asText) {
+        const ColumnPlan p = planColumn(c, settings);
+        EXPECT_EQ(p.read, Read::Utf8) << c.typeName;
+        EXPECT_TRUE(p.mayTruncate) << c.typeName;
+    }
+    for (const char* plain : {"timestamp without time zone", "TIMESTAMP", "DATE", "datetime"})
+        EXPECT_EQ(planColumn({SQL_TYPE_TIMESTAMP, 26, 6, plain, false}, settings).read,
+                  Read::Timestamp)
+            << plain;
 }
 
 TEST(OdbcDiagnostics, MessagesLoseTheDriversWrapping)
@@ -213,6 +396,8 @@ TEST(OdbcValues, TimestampsAreWrittenTheWayTheRowBufferReadsThem)
         {{1981, 2, 20, 14, 30, 5, 250000000}, false, "1981-02-20 14:30:05.25"},
         {{2024, 12, 31, 23, 59, 59, 1}, false, "2024-12-31 23:59:59.000000001"},
         {{33, 1, 2, 3, 4, 5, 0}, false, "0033-01-02 03:04:05"},
+        {{-44, 3, 15, 0, 0, 0, 0}, true, "-0044-03-15"},
+        {{12345, 6, 7, 8, 9, 10, 999999999}, false, "12345-06-07 08:09:10.999999999"},
     };
     for (const Case& c : cases) {
         std::string out;

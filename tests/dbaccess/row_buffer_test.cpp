@@ -71,4 +71,44 @@ TEST(RowBuffer, ManyRowsStayAddressable)
     EXPECT_GE(buffer.byteSize(), 10000u * (sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t)));
 }
 
+TEST(RowBuffer, RowsKeepTheirCellsWhereTheyOutgrowAChunk)
+{
+    // Cells far larger than a chunk, and rows that fill one up halfway through.
+    const std::size_t sizes[] = {0, 1, 70000, 5, 300000, 5u << 20, 17, 0, 1u << 20, 3};
+    const auto value = [](std::size_t row, std::size_t size) {
+        std::string v(size, static_cast<char>('a' + row % 26));
+        if (size > 0)
+            v.back() = '#';
+        return v;
+    };
+    tsn::RowBuffer buffer(3);
+    const std::size_t rows = 400;
+    for (std::size_t r = 0; r < rows; ++r) {
+        buffer.beginRow();
+        buffer.appendCell(CellKind::Integer, std::to_string(r));
+        buffer.appendCell(CellKind::Text, value(r, sizes[r % std::size(sizes)]));
+        buffer.appendCell(r % 2 ? CellKind::Null : CellKind::Binary, r % 2 ? "" : "\x01");
+    }
+    tsn::RowBuffer copy = buffer;
+    copy.beginRow(); // the copy grows on its own
+    copy.appendCell(CellKind::Text, std::string(100000, 'c'));
+    copy.appendNull();
+    copy.appendNull();
+    EXPECT_EQ(copy.rowCount(), rows + 1);
+    EXPECT_EQ(copy.cell(rows, 0).bytes.size(), 100000u);
+    for (const tsn::RowBuffer* b : {&buffer, &copy}) {
+        ASSERT_EQ(b->rowCount(), b == &buffer ? rows : rows + 1);
+        for (std::size_t r = 0; r < rows; ++r) {
+            ASSERT_EQ(std::string(b->cell(r, 0).bytes), std::to_string(r));
+            ASSERT_TRUE(b->cell(r, 1).bytes == value(r, sizes[r % std::size(sizes)])) << r;
+            ASSERT_EQ(b->cell(r, 2).kind, r % 2 ? CellKind::Null : CellKind::Binary) << r;
+        }
+    }
+    // Held memory stays near what the rows need: no doubled buffers.
+    std::size_t needed = 0;
+    for (std::size_t r = 0; r < rows; ++r)
+        needed += sizes[r % std::size(sizes)] + 20;
+    EXPECT_LT(buffer.byteSize(), needed * 2 + (8u << 20));
+}
+
 } // namespace

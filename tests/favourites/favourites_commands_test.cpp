@@ -8,6 +8,7 @@
 #include "testing/scripted_platform.h"
 
 #include "platform/application.h"
+#include "testing/file_bytes.h"
 #include "testing/modal_driver.h"
 
 #include <QAction>
@@ -38,18 +39,9 @@ using tsn::testing::ScriptedPlatform;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using tsn::testing::fileBytes;
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using tsn::testing::writeBytes;
 
 // The main window as the favourites see it.
 struct MainWindowHost : FavouritesHost {

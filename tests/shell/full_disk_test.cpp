@@ -13,6 +13,7 @@
 #include "support/options_file.h"
 #include "testing/batch_wait.h"
 #include "testing/child_test.h"
+#include "testing/file_bytes.h"
 #include "testing/modal_driver.h"
 #include "testing/scripted_platform.h"
 #include "testing/temp_database.h"
@@ -52,11 +53,7 @@ const OldFile kOldFiles[] = {
     {"Queries/Queries.dat", "Old|/q/old.sql\r\n"},
 };
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using tsn::testing::fileBytes;
 
 // From here on no file of this process grows past the limit.
 void limitFileSize()

@@ -10,6 +10,7 @@
 #include "shell/help_window.h"
 #include "support/form_helpers.h"
 #include "testing/modal_driver.h"
+#include "testing/qt_printers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,12 +40,6 @@
 #include <ostream>
 
 #include <unistd.h>
-
-// Readable strings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 using namespace tsn;
 using tsn::testing::waitUntil;

@@ -4,6 +4,7 @@
 #include "dbaccess/odbc_connection.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -69,6 +70,58 @@ PostgresScratchDatabase::~PostgresScratchDatabase()
 LoginValues PostgresScratchDatabase::login() const
 {
     return {withDatabase(server_.service, name_), server_.user, server_.password};
+}
+
+PrivatePostgresServer::PrivatePostgresServer()
+{
+    QProcess script;
+    script.start(QStringLiteral(TSN_PG_TEST_SERVER),
+                 {QStringLiteral("start"), qEnvironmentVariable("TSN_TEST_PG_DIR")});
+    if (!script.waitForFinished(180000) || script.exitCode() != 0) {
+        error_ = QString::fromLocal8Bit(script.readAllStandardError());
+        return;
+    }
+    static const QRegularExpression line(QStringLiteral("^export (\\w+)='(.*)'$"),
+                                         QRegularExpression::MultilineOption);
+    auto it = line.globalMatch(QString::fromLocal8Bit(script.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        values_[m.captured(1)] = m.captured(2);
+    }
+}
+
+PrivatePostgresServer::~PrivatePostgresServer()
+{
+    if (!value("TSN_TEST_PG_DIR").isEmpty())
+        QProcess::execute(QStringLiteral(TSN_PG_TEST_SERVER),
+                          {QStringLiteral("stop"), value("TSN_TEST_PG_DIR")});
+}
+
+QString PrivatePostgresServer::value(const char* name) const
+{
+    const auto it = values_.find(QString::fromLatin1(name));
+    return it == values_.end() ? QString() : it->second;
+}
+
+LoginValues PrivatePostgresServer::login() const
+{
+    qputenv("TSN_PRIVATE_PG", value("TSN_TEST_PG").toUtf8());
+    return loginFromEnvironment("TSN_PRIVATE_PG").value_or(LoginValues{});
+}
+
+bool PrivatePostgresServer::control(const QString& arguments) const
+{
+    const QString command = QStringLiteral("%1 -D '%2' -l '%3' %4")
+                                .arg(value("TSN_TEST_PG_CTL"), value("TSN_TEST_PG_DATA"),
+                                     value("TSN_TEST_PG_LOG"), arguments);
+    QProcess process;
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+    return process.waitForFinished(120000) && process.exitCode() == 0;
+}
+
+bool PrivatePostgresServer::stop() const
+{
+    return control(QStringLiteral("-m fast -w stop"));
 }
 
 } // namespace tsn::testing

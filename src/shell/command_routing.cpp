@@ -85,8 +85,6 @@ struct TextControl {
     }
 };
 
-const char* const kResultsCommands[] = {"mnuQueryRGrid", "mnuQueryRText", "mnuQueryRFile"};
-
 } // namespace
 
 QWidget* MDIMain::activeControl() const
@@ -167,8 +165,8 @@ void MDIMain::updateStopCommands()
 {
     const frmQuery* query = activeQueryWindow();
     const bool running = query && query->isRunning();
-    action(QStringLiteral("mnuQueryCancel"))->setEnabled(running);
-    action(QStringLiteral("stop"))->setEnabled(running);
+    action(Command::QueryCancel)->setEnabled(running);
+    action(Command::ToolStop)->setEnabled(running);
 }
 
 void MDIMain::arrangeWindows(int arrangement)
@@ -217,18 +215,18 @@ void MDIMain::fillWindowList(QMenu* menu)
 
 void MDIMain::wireQueryCommands()
 {
-    auto on = [this](const char* name, auto slot) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    auto on = [this](Command command, auto slot) {
+        connect(action(command), &QAction::triggered, this, slot);
     };
-    on("mnuEditCut", [this] { Cut(); });
-    on("mnuEditCopy", [this] { Copy(); });
-    on("mnuEditPaste", [this] { Paste(); });
-    on("mnuEditDSelectAll", [this] { SelectAll(); });
-    on("mnuFileEditClearWin", [this] { Clear_Window(); });
-    on("mnuQueryExecute", [this] { Execute(); });
-    on("mnuQueryCancel", [this] { Cancel_Query(); });
-    for (int i = 0; i < 3; ++i) {
-        QAction* command = action(QString::fromLatin1(kResultsCommands[i]));
+    on(Command::EditCut, [this] { Cut(); });
+    on(Command::EditCopy, [this] { Copy(); });
+    on(Command::EditPaste, [this] { Paste(); });
+    on(Command::EditSelectAll, [this] { SelectAll(); });
+    on(Command::EditClearWindow, [this] { Clear_Window(); });
+    on(Command::QueryExecute, [this] { Execute(); });
+    on(Command::QueryCancel, [this] { Cancel_Query(); });
+    for (int i = 0; i < static_cast<int>(kResultsCommands.size()); ++i) {
+        QAction* command = action(kResultsCommands[static_cast<std::size_t>(i)]);
         command->setCheckable(true);
         connect(command, &QAction::triggered, this, [this, i, command] {
             // The active window keeps the check marks; a click alone must not move them.
@@ -236,10 +234,10 @@ void MDIMain::wireQueryCommands()
             setResultsMode(i);
         });
     }
-    on("mnuWindowCascade", [this] { arrangeWindows(0); });
-    on("mnuWindowTileHorizontal", [this] { arrangeWindows(1); });
-    on("mnuWindowTileVertical", [this] { arrangeWindows(2); });
-    QMenu* windowMenu = findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    on(Command::WindowCascade, [this] { arrangeWindows(0); });
+    on(Command::WindowTileHorizontal, [this] { arrangeWindows(1); });
+    on(Command::WindowTileVertical, [this] { arrangeWindows(2); });
+    QMenu* windowMenu = action(Command::Window)->menu();
     connect(windowMenu, &QMenu::aboutToShow, this,
             [this, windowMenu] { fillWindowList(windowMenu); });
 }

@@ -49,10 +49,9 @@ private:
 
 void MDIMain::wireHelpCommands()
 {
-    connect(action(QStringLiteral("mnuHelpContents")), &QAction::triggered, this,
+    connect(action(Command::HelpContents), &QAction::triggered, this,
             [this] { showHelpContents(); });
-    connect(action(QStringLiteral("mnuHelpSearch")), &QAction::triggered, this,
-            [this] { showHelpSearch(); });
+    connect(action(Command::HelpSearch), &QAction::triggered, this, [this] { showHelpSearch(); });
     qApp->installEventFilter(new HelpKey(this));
 }
 

@@ -129,13 +129,12 @@ void MDIMain::wireBrowserCommands()
         }
         reportFailures("MDIMain.trvObjects_Expand", [&] { Expand_Node(node); });
     });
-    connect(action(QStringLiteral("mnuPopup1Open")), &QAction::triggered, this, [this] {
+    connect(action(Command::Popup1Open), &QAction::triggered, this, [this] {
         QWidget* focused = focusWidget();
         if (focused == trvObjects_ || focused == trvDictionary_)
             Open_Table(static_cast<QTreeWidget*>(focused));
     });
-    connect(action(QStringLiteral("mnuViewRefresh")), &QAction::triggered, this,
-            [this] { Refresh_Browser(); });
+    connect(action(Command::ViewRefresh), &QAction::triggered, this, [this] { Refresh_Browser(); });
 }
 
 void MDIMain::showTreeOfTab(int index)
@@ -363,7 +362,7 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::MouseButtonRelease) {
             const QTreeWidgetItem* selected = TreeNodes::of(tree).SelectedItem();
             if (tree == trvDictionary_ || isOpenable(selected))
-                action(QStringLiteral("mnuPopup1"))->menu()->popup(m->globalPosition().toPoint());
+                action(Command::Popup1)->menu()->popup(m->globalPosition().toPoint());
         } else {
             tree->setFocus(Qt::MouseFocusReason);
         }

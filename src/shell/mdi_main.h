@@ -4,12 +4,13 @@
 #include "dbaccess/frm_login.h"
 #include "favourites/favourites_commands.h"
 #include "query/query_host.h"
+#include "shell/command_table.h"
 #include "shell/frm_trace.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include <map>
+#include <array>
 #include <memory>
 
 class QAction;
@@ -70,7 +71,10 @@ public:
     QWidget* picVBar() const { return picVBar_; }
     bool isSplitterDragging() const { return splitterDragging_; }
 
-    // By objectName: menu items ("mnuFileConnect") and toolbar buttons ("new", "browser" ...).
+    // The menu, menu item or toolbar button of the command; every command has one.
+    QAction* action(tsn::Command command) const;
+    // The same by objectName ("mnuFileConnect", "new", "browser" ...), as tests and tools outside
+    // the program name them; nullptr for a name that is no command.
     QAction* action(const QString& name) const;
     // Panels are numbered from 1.
     QString panelText(int panel) const;
@@ -142,6 +146,7 @@ private:
     void buildToolbar();
     void buildStatusBar();
     void buildLeftPane();
+    void addCommand(tsn::Command command, QAction* action);
     void wireCommands();
     void wireQueryCommands();
     void fillWindowList(QMenu* menu);
@@ -151,7 +156,7 @@ private:
     void placeAtWindowStart(QMdiSubWindow* sub, int windowsOpen);
     QWidget* activeControl() const;
     void Initialise_Form();
-    void Toolbar_ButtonClick(const QString& key);
+    void Toolbar_ButtonClick(tsn::Command key);
     void buildBrowserPane(QWidget* parent);
     void wireBrowserCommands();
     void showTreeOfTab(int index);
@@ -174,7 +179,8 @@ private:
     void Initialise_Schema_Tree();
     void Initialise_Query_Tree();
 
-    std::map<QString, QAction*> actions_;
+    // By command; built from the menu bar's and the toolbar's tables.
+    std::array<QAction*, tsn::kCommandCount> actions_{};
     tsn::FavouritesCommands* favourites_ = nullptr;
     QList<QAction*> windowListActions_;
     QToolBar* toolbar_ = nullptr;

@@ -218,20 +218,19 @@ void MDIMain::setAddToFavouritesEnabled(bool enabled)
     if (activeQueryWindow())
         followActiveFileName();
     else
-        action(QStringLiteral("mnuFileAddFav"))->setEnabled(enabled);
+        action(Command::FileAddToFavourites)->setEnabled(enabled);
 }
 
 void MDIMain::followActiveFileName()
 {
     const frmQuery* query = activeQueryWindow();
-    action(QStringLiteral("mnuFileAddFav"))->setEnabled(query && !query->FileName().isEmpty());
+    action(Command::FileAddToFavourites)->setEnabled(query && !query->FileName().isEmpty());
 }
 
 void MDIMain::checkResultsCommand(int index)
 {
-    const char* names[] = {"mnuQueryRGrid", "mnuQueryRText", "mnuQueryRFile"};
-    for (int i = 0; i < 3; ++i)
-        action(QString::fromLatin1(names[i]))->setChecked(i == index);
+    for (std::size_t i = 0; i < kResultsCommands.size(); ++i)
+        action(kResultsCommands[i])->setChecked(static_cast<int>(i) == index);
 }
 
 void MDIMain::showTraceWindow()

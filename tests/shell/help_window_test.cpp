@@ -526,7 +526,7 @@ TEST(HelpManual, MenusAndKeysNamesEveryCommandAndItsShortcut)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = pageText(QString::fromUtf8(file.readAll()));
     for (const MenuEntry& entry : menuBarEntries()) {
-        if (!entry.name)
+        if (!entry.command)
             continue;
         const QString caption = QString::fromUtf8(entry.caption).remove(QLatin1Char('&'));
         EXPECT_TRUE(text.contains(caption)) << caption.toStdString();

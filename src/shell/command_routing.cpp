@@ -215,16 +215,13 @@ void MDIMain::fillWindowList(QMenu* menu)
 
 void MDIMain::wireQueryCommands()
 {
-    auto on = [this](Command command, auto slot) {
-        connect(action(command), &QAction::triggered, this, slot);
-    };
-    on(Command::EditCut, [this] { Cut(); });
-    on(Command::EditCopy, [this] { Copy(); });
-    on(Command::EditPaste, [this] { Paste(); });
-    on(Command::EditSelectAll, [this] { SelectAll(); });
-    on(Command::EditClearWindow, [this] { Clear_Window(); });
-    on(Command::QueryExecute, [this] { Execute(); });
-    on(Command::QueryCancel, [this] { Cancel_Query(); });
+    onTriggered(Command::EditCut, [this] { Cut(); });
+    onTriggered(Command::EditCopy, [this] { Copy(); });
+    onTriggered(Command::EditPaste, [this] { Paste(); });
+    onTriggered(Command::EditSelectAll, [this] { SelectAll(); });
+    onTriggered(Command::EditClearWindow, [this] { Clear_Window(); });
+    onTriggered(Command::QueryExecute, [this] { Execute(); });
+    onTriggered(Command::QueryCancel, [this] { Cancel_Query(); });
     for (int i = 0; i < static_cast<int>(kResultsCommands.size()); ++i) {
         QAction* command = action(kResultsCommands[static_cast<std::size_t>(i)]);
         command->setCheckable(true);
@@ -234,9 +231,9 @@ void MDIMain::wireQueryCommands()
             setResultsMode(i);
         });
     }
-    on(Command::WindowCascade, [this] { arrangeWindows(0); });
-    on(Command::WindowTileHorizontal, [this] { arrangeWindows(1); });
-    on(Command::WindowTileVertical, [this] { arrangeWindows(2); });
+    onTriggered(Command::WindowCascade, [this] { arrangeWindows(0); });
+    onTriggered(Command::WindowTileHorizontal, [this] { arrangeWindows(1); });
+    onTriggered(Command::WindowTileVertical, [this] { arrangeWindows(2); });
     QMenu* windowMenu = action(Command::Window)->menu();
     connect(windowMenu, &QMenu::aboutToShow, this,
             [this, windowMenu] { fillWindowList(windowMenu); });

@@ -49,9 +49,8 @@ private:
 
 void MDIMain::wireHelpCommands()
 {
-    connect(action(Command::HelpContents), &QAction::triggered, this,
-            [this] { showHelpContents(); });
-    connect(action(Command::HelpSearch), &QAction::triggered, this, [this] { showHelpSearch(); });
+    onTriggered(Command::HelpContents, [this] { showHelpContents(); });
+    onTriggered(Command::HelpSearch, [this] { showHelpSearch(); });
     qApp->installEventFilter(new HelpKey(this));
 }
 

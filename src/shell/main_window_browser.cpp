@@ -129,12 +129,12 @@ void MDIMain::wireBrowserCommands()
         }
         reportFailures("MDIMain.trvObjects_Expand", [&] { Expand_Node(node); });
     });
-    connect(action(Command::Popup1Open), &QAction::triggered, this, [this] {
+    onTriggered(Command::Popup1Open, [this] {
         QWidget* focused = focusWidget();
         if (focused == trvObjects_ || focused == trvDictionary_)
             Open_Table(static_cast<QTreeWidget*>(focused));
     });
-    connect(action(Command::ViewRefresh), &QAction::triggered, this, [this] { Refresh_Browser(); });
+    onTriggered(Command::ViewRefresh, [this] { Refresh_Browser(); });
 }
 
 void MDIMain::showTreeOfTab(int index)

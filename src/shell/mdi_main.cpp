@@ -189,26 +189,28 @@ void MDIMain::buildLeftPane()
 
 void MDIMain::wireCommands()
 {
-    auto on = [this](Command command, auto slot) {
-        connect(action(command), &QAction::triggered, this, slot);
-    };
-    on(Command::FileConnect, [this] { mnuFileConnect_Click(); });
-    on(Command::FileDisconnect, [this] { mnuFileDisconnect_Click(); });
-    on(Command::FileNew, [this] { New_Query(); });
-    on(Command::FileOpen, [this] { Open_Query(); });
-    on(Command::FileClose, [this] { Close_Query(); });
-    on(Command::FileSave, [this] { Save_File(false); });
-    on(Command::FileSaveAs, [this] { Save_File(true); });
-    on(Command::FileSaveAll, [this] { Save_All(); });
-    on(Command::FilePrint, [this] { Print_Query(); });
-    on(Command::WindowNewWindow, [this] { New_Query(); });
-    on(Command::FileExit, [this] { close(); });
-    on(Command::FileAddToFavourites, [this] { favourites_->Add_To_Favourites(); });
-    on(Command::ViewOptions, [this] { frmOptions::showModal(this); });
-    on(Command::HelpAbout, [this] { frmAbout::showModal(this); });
+    onTriggered(Command::FileConnect, [this] { mnuFileConnect_Click(); });
+    onTriggered(Command::FileDisconnect, [this] { mnuFileDisconnect_Click(); });
+    onTriggered(Command::FileNew, [this] { New_Query(); });
+    onTriggered(Command::FileOpen, [this] { Open_Query(); });
+    onTriggered(Command::FileClose, [this] { Close_Query(); });
+    onTriggered(Command::FileSave, [this] { Save_File(false); });
+    onTriggered(Command::FileSaveAs, [this] { Save_File(true); });
+    onTriggered(Command::FileSaveAll, [this] { Save_All(); });
+    onTriggered(Command::FilePrint, [this] { Print_Query(); });
+    onTriggered(Command::WindowNewWindow, [this] { New_Query(); });
+    onTriggered(Command::FileExit, [this] { close(); });
+    onTriggered(Command::FileAddToFavourites, [this] { favourites_->Add_To_Favourites(); });
+    onTriggered(Command::ViewOptions, [this] { frmOptions::showModal(this); });
+    onTriggered(Command::HelpAbout, [this] { frmAbout::showModal(this); });
     wireQueryCommands();
     wireBrowserCommands();
     wireHelpCommands();
+}
+
+void MDIMain::onTriggered(Command command, std::function<void()> slot)
+{
+    connect(action(command), &QAction::triggered, this, std::move(slot));
 }
 
 QAction* MDIMain::action(Command command) const

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -147,6 +148,7 @@ private:
     void buildStatusBar();
     void buildLeftPane();
     void addCommand(tsn::Command command, QAction* action);
+    void onTriggered(tsn::Command command, std::function<void()> slot);
     void wireCommands();
     void wireQueryCommands();
     void fillWindowList(QMenu* menu);

@@ -160,7 +160,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     adjustSize();
-    Form_Load();
+    load();
 }
 
 QWidget* frmOptions::buildGeneralTab()
@@ -210,7 +210,7 @@ QWidget* frmOptions::buildQueryTab()
     return page;
 }
 
-void frmOptions::Form_Load()
+void frmOptions::load()
 {
     modFunctions::Centre_Form(this);
     const tsn::OptionsRecord& options = modFunctions::Options();

@@ -136,7 +136,7 @@ void MDIMain::buildToolbar()
         }
         if (QWidget* tool = toolbar_->widgetForAction(button))
             tool->setAccessibleName(tooltip);
-        connect(button, &QAction::triggered, this, [this, key] { Toolbar_ButtonClick(key); });
+        connect(button, &QAction::triggered, this, [this, key] { toolbarButtonClicked(key); });
     }
 }
 
@@ -280,7 +280,7 @@ void MDIMain::resizeEvent(QResizeEvent* event)
     MDIForm_Resize();
 }
 
-void MDIMain::Toolbar_ButtonClick(Command key)
+void MDIMain::toolbarButtonClicked(Command key)
 {
     switch (key) {
     case Command::ToolNew:

@@ -133,7 +133,7 @@ public:
     QTabWidget* tabLeft() const { return tabLeft_; }
     QWidget* picLeft() const { return picLeft_; }
     frmLogin* loginDialog() const { return login_; }
-    tsn::frmTrace* traceWindow() const { return trace_; }
+    frmTrace* traceWindow() const { return trace_; }
     QString helpFile() const { return helpFile_; }
     QString optionsFile() const { return optionsFile_; }
 
@@ -158,12 +158,12 @@ private:
     void placeAtWindowStart(QMdiSubWindow* sub, int windowsOpen);
     QWidget* activeControl() const;
     void Initialise_Form();
-    void Toolbar_ButtonClick(tsn::Command key);
+    void toolbarButtonClicked(tsn::Command key);
     void buildBrowserPane(QWidget* parent);
     void wireBrowserCommands();
     void showTreeOfTab(int index);
-    void tabLeft_Click(int index);
-    void picVBar_MouseMove(int x);
+    void leftTabClicked(int index);
+    void dragSplitterTo(int x);
     void setPaneWidth(double twips);
     void layOutLeftPane();
     void fitTabCaptions();
@@ -200,7 +200,7 @@ private:
     bool splitterDragging_ = false;
     QMdiArea* mdiArea_ = nullptr;
     QPointer<frmLogin> login_;
-    QPointer<tsn::frmTrace> trace_;
+    QPointer<frmTrace> trace_;
     QPointer<tsn::HelpWindow> help_;
 
     int untitledCounter_ = 0;

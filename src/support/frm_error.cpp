@@ -18,7 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tsn {
+using namespace tsn;
+
 namespace {
 
 QPlainTextEdit* makeReadOnlyBox(QWidget* parent, const char* name, const QString& accessible)
@@ -36,17 +37,20 @@ QPlainTextEdit* makeReadOnlyBox(QWidget* parent, const char* name, const QString
 
 frmError::frmError(QWidget* parent)
     : QDialog(parent),
-      Label1_(new QLabel(
+      messageLabel_(new QLabel(
           QStringLiteral("An error has occurred whilst running this application.  The application "
                          "may not be able to recover.  Would you like to send an error report by "
                          "email to Pellworth so they can fix this problem in time for the next "
                          "release."),
           this)),
-      Frame1_(new QGroupBox(QStringLiteral("Error Details"), this)), txtNo_(new QLineEdit(Frame1_)),
-      Label2_(new QLabel(QStringLiteral("Procedure / Function"), Frame1_)),
-      txtSource_(makeReadOnlyBox(Frame1_, "txtSource", QStringLiteral("Procedure / Function"))),
-      Label3_(new QLabel(QStringLiteral("Description"), Frame1_)),
-      txtDescription_(makeReadOnlyBox(Frame1_, "txtDescription", QStringLiteral("Description"))),
+      detailsFrame_(new QGroupBox(QStringLiteral("Error Details"), this)),
+      txtNo_(new QLineEdit(detailsFrame_)),
+      sourceLabel_(new QLabel(QStringLiteral("Procedure / Function"), detailsFrame_)),
+      txtSource_(
+          makeReadOnlyBox(detailsFrame_, "txtSource", QStringLiteral("Procedure / Function"))),
+      descriptionLabel_(new QLabel(QStringLiteral("Description"), detailsFrame_)),
+      txtDescription_(
+          makeReadOnlyBox(detailsFrame_, "txtDescription", QStringLiteral("Description"))),
       cmdOK_(new QPushButton(QStringLiteral("Send Report"), this)),
       cmdCancel_(new QPushButton(QStringLiteral("Don't Send"), this))
 {
@@ -54,20 +58,20 @@ frmError::frmError(QWidget* parent)
     setWindowTitle(QStringLiteral("Error Report"));
     setModal(true);
 
-    Label1_->setObjectName(QStringLiteral("Label1"));
-    Label1_->setWordWrap(true);
-    Label1_->setAccessibleName(Label1_->text());
-    Frame1_->setObjectName(QStringLiteral("Frame1"));
-    Frame1_->setAccessibleName(Frame1_->title());
+    messageLabel_->setObjectName(QStringLiteral("Label1"));
+    messageLabel_->setWordWrap(true);
+    messageLabel_->setAccessibleName(messageLabel_->text());
+    detailsFrame_->setObjectName(QStringLiteral("Frame1"));
+    detailsFrame_->setAccessibleName(detailsFrame_->title());
 
     txtNo_->setObjectName(QStringLiteral("txtNo"));
     txtNo_->setAccessibleName(QStringLiteral("Error Number"));
     txtNo_->setReadOnly(true);
 
-    Label2_->setObjectName(QStringLiteral("Label2"));
-    Label2_->setBuddy(txtSource_);
-    Label3_->setObjectName(QStringLiteral("Label3"));
-    Label3_->setBuddy(txtDescription_);
+    sourceLabel_->setObjectName(QStringLiteral("Label2"));
+    sourceLabel_->setBuddy(txtSource_);
+    descriptionLabel_->setObjectName(QStringLiteral("Label3"));
+    descriptionLabel_->setBuddy(txtDescription_);
 
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdOK_->setAccessibleName(cmdOK_->text());
@@ -75,14 +79,14 @@ frmError::frmError(QWidget* parent)
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel_->setAccessibleName(cmdCancel_->text());
     // Esc rejects a dialog by itself; rejecting hides it, as the close box does.
-    connect(cmdOK_, &QPushButton::clicked, this, &frmError::cmdOK_Click);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmError::sendReport);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* details = new QGridLayout(Frame1_);
+    auto* details = new QGridLayout(detailsFrame_);
     details->addWidget(txtNo_, 0, 0);
-    details->addWidget(Label2_, 1, 0);
+    details->addWidget(sourceLabel_, 1, 0);
     details->addWidget(txtSource_, 2, 0);
-    details->addWidget(Label3_, 3, 0);
+    details->addWidget(descriptionLabel_, 3, 0);
     details->addWidget(txtDescription_, 4, 0);
     details->setRowStretch(2, 1);
     details->setRowStretch(4, 2);
@@ -93,8 +97,8 @@ frmError::frmError(QWidget* parent)
     buttons->addWidget(cmdCancel_);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1_);
-    layout->addWidget(Frame1_, 1);
+    layout->addWidget(messageLabel_);
+    layout->addWidget(detailsFrame_, 1);
     layout->addLayout(buttons);
     resize(520, 420);
 }
@@ -114,7 +118,7 @@ QString frmError::boxText(const QPlainTextEdit* box, const QString& given)
     return shown == withUnixLineBreaks(given) ? given : shown;
 }
 
-void frmError::cmdOK_Click()
+void frmError::sendReport()
 {
     const QString mailbox = application::supportMailbox();
     bool opened = false;
@@ -142,17 +146,15 @@ void frmError::cmdOK_Click()
     }
 }
 
-} // namespace tsn
-
 namespace modFunctions {
 
 void Show_Error_Report(const QString& number, const QString& source, const QString& description)
 {
     // The report must never become a second failure of the operation that called it.
     try {
-        tsn::BusyPointer::restoreAll();
+        BusyPointer::restoreAll();
         // Owned here, not by the parent, but the parent may go while the dialog runs.
-        QPointer<tsn::frmError> dialog = new tsn::frmError(QApplication::activeWindow());
+        QPointer<frmError> dialog = new frmError(QApplication::activeWindow());
         dialog->setError(number, source, description);
         Centre_Form(dialog);
         dialog->exec();

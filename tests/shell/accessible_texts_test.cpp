@@ -105,7 +105,7 @@ TEST_F(AccessibleTexts, EveryDialogSaysWhatItShows)
     std::unique_ptr<QWidget> windows[] = {
         std::make_unique<frmLogin>(main_),      std::make_unique<frmOptions>(main_),
         std::make_unique<frmSavePrompt>(main_), std::make_unique<frmFavorites>(main_),
-        std::make_unique<tsn::frmError>(main_), std::make_unique<tsn::frmTrace>(log, main_),
+        std::make_unique<frmError>(main_),      std::make_unique<frmTrace>(log, main_),
         std::make_unique<frmAbout>(main_),      std::make_unique<frmSplash>([] {}),
     };
     for (const auto& window : windows) {

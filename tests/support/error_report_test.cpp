@@ -91,13 +91,13 @@ struct ReportRun {
 };
 
 ReportRun runReport(const QString& number, const QString& source, const QString& description,
-                    const std::function<void(tsn::frmError*)>& drive)
+                    const std::function<void(frmError*)>& drive)
 {
     ReportRun run;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<tsn::frmError*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<frmError*>(QApplication::activeModalWidget());
         if (!dialog || dialog->objectName() != QStringLiteral("frmError"))
             return;
         poll.stop();
@@ -125,7 +125,7 @@ TEST(ErrorReportDialog, ShowsTheErrorWithItsControlsAndSendsTwice)
     const QString source = QStringLiteral("SQLite..modDatabase.Get_Recordset..MDIMain.Load_Tables");
     const QString description = QStringLiteral("no such table: USER_TABLES\r\nsecond line");
     const ReportRun run =
-        runReport(QStringLiteral("-2147217900"), source, description, [&](tsn::frmError* dialog) {
+        runReport(QStringLiteral("-2147217900"), source, description, [&](frmError* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Error Report"));
             EXPECT_TRUE(dialog->isModal());
             EXPECT_EQ(child<QLabel>(dialog, "Label1")->text(),
@@ -190,9 +190,9 @@ TEST(ErrorReportDialog, ShowsTheErrorWithItsControlsAndSendsTwice)
 TEST(ErrorReportDialog, EscapeAndTheCloseBoxEndTheReport)
 {
     tsn::testing::ScriptedPlatform platform;
-    const std::function<void(tsn::frmError*)> ways[] = {
-        [](tsn::frmError* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },
-        [](tsn::frmError* dialog) { dialog->close(); },
+    const std::function<void(frmError*)> ways[] = {
+        [](frmError* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },
+        [](frmError* dialog) { dialog->close(); },
     };
     for (const auto& way : ways) {
         const ReportRun run =
@@ -207,12 +207,11 @@ TEST(ErrorReportDialog, FailingMailLauncherShowsTheFallbackMessage)
 {
     tsn::testing::ScriptedPlatform platform;
     platform->mailSucceeds = false;
-    const ReportRun run =
-        runReport(QStringLiteral("5"), QStringLiteral("src"), QStringLiteral("desc"),
-                  [](tsn::frmError* dialog) {
-                      QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
-                      EXPECT_TRUE(dialog->isVisible());
-                  });
+    const ReportRun run = runReport(
+        QStringLiteral("5"), QStringLiteral("src"), QStringLiteral("desc"), [](frmError* dialog) {
+            QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+            EXPECT_TRUE(dialog->isVisible());
+        });
     EXPECT_TRUE(run.found);
     EXPECT_TRUE(run.openAfterDriving); // the fallback leaves the dialog open too
     ASSERT_EQ(platform->messages.size(), 1u);
@@ -234,13 +233,12 @@ TEST(ErrorReportDialog, AppearsWithTheDefaultPointerAfterABusyOperation)
     tsn::BusyPointer inner;
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     bool busyWhileShown = true;
-    const ReportRun run = runReport(QStringLiteral("5"), QStringLiteral("src"),
-                                    QStringLiteral("desc"), [&](tsn::frmError* dialog) {
-                                        busyWhileShown =
-                                            QGuiApplication::overrideCursor() != nullptr ||
-                                            tsn::BusyPointer::isBusy();
-                                        dialog->reject();
-                                    });
+    const ReportRun run = runReport(
+        QStringLiteral("5"), QStringLiteral("src"), QStringLiteral("desc"), [&](frmError* dialog) {
+            busyWhileShown =
+                QGuiApplication::overrideCursor() != nullptr || tsn::BusyPointer::isBusy();
+            dialog->reject();
+        });
     EXPECT_TRUE(run.found);
     EXPECT_FALSE(busyWhileShown);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -249,11 +247,11 @@ TEST(ErrorReportDialog, AppearsWithTheDefaultPointerAfterABusyOperation)
 TEST(ErrorReportDialog, IsCentredAndDestroyedAfterwards)
 {
     tsn::testing::ScriptedPlatform platform;
-    QPointer<tsn::frmError> seen;
+    QPointer<frmError> seen;
     QRect frame;
     QRect screen;
     runReport(QStringLiteral("5"), QStringLiteral("src"), QStringLiteral("desc"),
-              [&](tsn::frmError* dialog) {
+              [&](frmError* dialog) {
                   seen = dialog;
                   frame = dialog->frameGeometry();
                   screen = dialog->screen()->geometry();

@@ -11,7 +11,6 @@
 #include <QTabBar>
 #include <QTextCursor>
 
-
 namespace {
 
 using tsn::testing::RunWindowTest;

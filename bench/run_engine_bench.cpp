@@ -12,9 +12,10 @@
 #include "dbaccess/db_connection.h"
 #include "dbaccess/gateway.h"
 #include "dbaccess/recordset.h"
+#include "platform/qt_platform.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
-#include "shell/options.h"
+#include "support/options.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tsn::Platform::install(tsn::makeQtPlatform());
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
 

@@ -11,10 +11,11 @@
 //
 // Usage: run_script_bench [rows] [repeats]. Needs the sqlite3 shell on the PATH; build Release.
 #include "dbaccess/gateway.h"
+#include "platform/qt_platform.h"
 #include "process_memory.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
-#include "shell/options.h"
+#include "support/options.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tsn::Platform::install(tsn::makeQtPlatform());
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int repeats = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
     const int textRows = std::min(rows, 200000);

@@ -8,7 +8,8 @@
 // again, so the same keys on a bare QTextEdit, without the editor, are measured too: they show
 // what the widget itself costs.
 #include "editor/script_editor.h"
-#include "shell/options.h"
+#include "platform/qt_platform.h"
+#include "support/options.h"
 
 #include "rounds.h"
 #include "sample_script.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tsn::Platform::install(tsn::makeQtPlatform());
     modFunctions::Options().ColourCodeScript = 1;
     std::printf("medians of 7 interleaved rounds [min-max]\n");
 

@@ -5,7 +5,7 @@
 // the file.
 #include "favourites/query_file_store.h"
 #include "process_memory.h"
-#include "shell/options.h"
+#include "support/options.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Writes the program's icon for the desktop's icon theme: hicolor/<n>x<n>/apps/<name>.png at the
 // usual sizes, each drawn at its own size as the program draws it, and hicolor/scalable/apps/
 // <name>.svg. Run by the build: render_icons <output folder> <icon name> <size>...
-#include "shell/artwork.h"
+#include "support/artwork.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -20,11 +20,12 @@ package_tools=(dpkg-dev file)
 for option in "$@"; do
   case $option in
     --package) packages+=("${package_tools[@]}") ;;
-    # The tests also need a PostgreSQL server to start and the SQLite ODBC driver; the installation
+    # The tests also need a PostgreSQL server to start, the SQLite ODBC driver and clang-format
+    # (the test command checks the formatting); the installation
     # checks need the package's tools, the desktop's validators, lintian, and a virtual screen to
     # start the installed program on.
     --test)
-      packages+=(postgresql libsqliteodbc "${package_tools[@]}")
+      packages+=(postgresql libsqliteodbc clang-format "${package_tools[@]}")
       packages+=(desktop-file-utils appstream lintian man-db xvfb xdotool x11-utils)
       ;;
     # scripts/help_screenshots.py: a virtual screen with a window manager, keys and clicks, the

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with every warning as an error and again with AddressSanitizer
-# and UndefinedBehaviorSanitizer, and runs the whole test suite on both builds; checks the first
+# Installs what is missing, checks that the sources are formatted as .clang-format says, builds with
+# every warning as an error and again with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, and runs the whole test suite on both builds; checks the first
 # build's installation and Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test
 jobs=$(nproc)
+
+echo "== formatting"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+else
+  find src tests bench help packaging \( -name '*.h' -o -name '*.cpp' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror
+fi
 
 # A PostgreSQL server of this run's own for the odbc tests; it goes when the script ends, however
 # it ends.
@@ -27,5 +36,5 @@ echo "== build with -Wall -Wextra -Werror"
 run_suite build-test -DCMAKE_BUILD_TYPE=Debug
 echo "== installed like a desktop application"
 scripts/check_install.sh build-test
-echo "== build with AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== build with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DTSN_SANITIZE=ON

@@ -2,9 +2,10 @@
 #include "dbaccess/login_command_line.h"
 #include "platform/application.h"
 #include "platform/program_options.h"
-#include "shell/artwork.h"
+#include "platform/qt_platform.h"
 #include "shell/frm_splash.h"
 #include "shell/mdi_main.h"
+#include "support/artwork.h"
 
 #include <QApplication>
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     tsn::setProcessTitle(argc, argv, arguments.processTitle());
 
     QApplication app(arguments.qtArgc(), arguments.qtArgv());
+    tsn::Platform::install(tsn::makeQtPlatform());
     QApplication::setApplicationName(tsn::application::title());
     QApplication::setApplicationVersion(tsn::application::version());
     QApplication::setWindowIcon(tsn::artwork::applicationIcon());

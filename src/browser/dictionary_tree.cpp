@@ -5,7 +5,7 @@
 #include "dbaccess/gateway.h"
 #include "dbaccess/report_error.h"
 #include "platform/busy_pointer.h"
-#include "shell/artwork.h"
+#include "support/artwork.h"
 
 #include <QTreeWidget>
 

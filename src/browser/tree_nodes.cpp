@@ -1,7 +1,7 @@
 #include "browser/tree_nodes.h"
 
 #include "dbaccess/app_error.h"
-#include "shell/artwork.h"
+#include "support/artwork.h"
 
 #include <QAbstractItemModel>
 #include <QTreeWidget>

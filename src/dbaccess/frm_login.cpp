@@ -2,7 +2,7 @@
 
 #include "dbaccess/secret_text.h"
 #include "platform/application.h"
-#include "shell/mod_functions.h"
+#include "support/form_helpers.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>

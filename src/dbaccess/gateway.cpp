@@ -4,9 +4,7 @@
 #include "dbaccess/secret_text.h"
 #include "platform/application.h"
 #include "platform/platform.h"
-#include "shell/mod_functions.h"
-
-#include <QApplication>
+#include "support/mod_functions.h"
 
 #include <mutex>
 
@@ -51,7 +49,7 @@ void showConnectionProblem(const tsn::AppError& error)
     QString password = gateway().password.reveal();
     request.details = withoutPassword(error.description(), password);
     tsn::wipe(password);
-    tsn::Platform::current().messages().show(QApplication::activeWindow(), request);
+    tsn::Platform::current().messages().showOverActiveWindow(request);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "dbaccess/report_error.h"
 
-#include "shell/mod_functions.h"
+#include "support/form_helpers.h"
 
 namespace tsn {
 

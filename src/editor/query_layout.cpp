@@ -1,6 +1,6 @@
 #include "editor/query_layout.h"
 
-#include "shell/output_mode.h"
+#include "support/output_mode.h"
 
 namespace tsn::querylayout {
 

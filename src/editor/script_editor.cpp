@@ -2,7 +2,7 @@
 
 #include "dbaccess/script_dialect.h"
 #include "platform/busy_pointer.h"
-#include "shell/options.h"
+#include "support/options.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>

@@ -7,7 +7,7 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "query/frm_query.h"
-#include "shell/artwork.h"
+#include "support/artwork.h"
 
 #include <QAction>
 #include <QCollator>

@@ -1,6 +1,6 @@
 #include "favourites/frm_favorites.h"
 
-#include "shell/mod_functions.h"
+#include "support/form_helpers.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "dbaccess/app_error.h"
 #include "platform/application.h"
-#include "shell/file_replace.h"
-#include "shell/text_decoding.h"
+#include "support/file_replace.h"
+#include "support/text_decoding.h"
 
 #include <QByteArrayView>
 #include <QFileInfo>
@@ -28,21 +28,21 @@ constexpr long kErrDuplicateKey = 457;
 
 } // namespace
 
-CQueryFile& ColQueryFiles::Add(const QString& QueryName, const QString& FileName,
-                               const QString& sKey)
+CQueryFile& ColQueryFiles::Add(const QString& queryName, const QString& fileName,
+                               const QString& key)
 {
-    if (!sKey.isEmpty()) {
+    if (!key.isEmpty()) {
         const bool taken = std::any_of(entries_.begin(), entries_.end(),
-                                       [&](const Entry& entry) { return entry.key == sKey; });
+                                       [&](const Entry& entry) { return entry.key == key; });
         if (taken)
             fail(kErrDuplicateKey,
                  QStringLiteral("This key is already associated with an element of this "
                                 "collection"));
     }
     auto item = std::make_unique<CQueryFile>();
-    item->setQueryName(QueryName);
-    item->setFileName(FileName);
-    entries_.push_back(Entry{sKey, std::move(item)});
+    item->setQueryName(queryName);
+    item->setFileName(fileName);
+    entries_.push_back(Entry{key, std::move(item)});
     return *entries_.back().item;
 }
 
@@ -188,12 +188,12 @@ FavouritesAppend::FavouritesAppend(const QString& path) : file_(path)
     }
 }
 
-void FavouritesAppend::Write_Favourite(const QString& QueryName, const QString& FileName)
+void FavouritesAppend::Write_Favourite(const QString& queryName, const QString& fileName)
 {
     QByteArray line;
     if (needsLineEnd_)
         line += "\r\n";
-    line += QueryName.toUtf8() + '|' + FileName.toUtf8() + "\r\n";
+    line += queryName.toUtf8() + '|' + fileName.toUtf8() + "\r\n";
     const qint64 before = file_.size();
     const QString reason = writeAllAndSync(file_, line);
     if (!reason.isEmpty()) {
@@ -204,9 +204,9 @@ void FavouritesAppend::Write_Favourite(const QString& QueryName, const QString& 
     needsLineEnd_ = false;
 }
 
-void Append_Favourite(const QString& QueryName, const QString& FileName, const QString& path)
+void Append_Favourite(const QString& queryName, const QString& fileName, const QString& path)
 {
-    FavouritesAppend(path).Write_Favourite(QueryName, FileName);
+    FavouritesAppend(path).Write_Favourite(queryName, fileName);
 }
 
 } // namespace tsn

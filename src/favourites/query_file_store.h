@@ -69,8 +69,8 @@ public:
 
     // Appends a new favourite and returns it. A non-empty key also finds it through Item and
     // Remove; a key already in the list fails (457) and adds nothing. Empty keys never clash.
-    CQueryFile& Add(const QString& QueryName, const QString& FileName,
-                    const QString& sKey = QString());
+    CQueryFile& Add(const QString& queryName, const QString& fileName,
+                    const QString& key = QString());
 
     // By 1-based position (9 when there is none) or by key (5 when no element has it).
     CQueryFile& Item(int index);
@@ -116,7 +116,7 @@ public:
 
     // Writes "name|path" and CR LF in UTF-8 at the end of the file. Nothing is quoted or escaped.
     // Fails with 57 when the bytes do not all reach the file.
-    void Write_Favourite(const QString& QueryName, const QString& FileName);
+    void Write_Favourite(const QString& queryName, const QString& fileName);
 
 private:
     QFile file_;
@@ -126,7 +126,7 @@ private:
 };
 
 // Opens, writes one favourite and closes.
-void Append_Favourite(const QString& QueryName, const QString& FileName,
+void Append_Favourite(const QString& queryName, const QString& fileName,
                       const QString& path = favouritesFile());
 
 } // namespace tsn

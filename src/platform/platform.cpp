@@ -2,6 +2,8 @@
 
 #include "platform/application.h"
 
+#include <QtGlobal>
+
 namespace tsn {
 namespace {
 std::unique_ptr<Platform>& installed()
@@ -24,13 +26,14 @@ Platform::~Platform() = default;
 Platform& Platform::current()
 {
     if (!installed())
-        installed() = makeQtPlatform();
+        qFatal("No platform is installed: main() installs one with Platform::install.");
     return *installed();
 }
 
-void Platform::install(std::unique_ptr<Platform> platform)
+std::unique_ptr<Platform> Platform::install(std::unique_ptr<Platform> platform)
 {
-    installed() = std::move(platform);
+    std::swap(installed(), platform);
+    return platform;
 }
 
 void showWarning(QWidget* parent, const QString& text)

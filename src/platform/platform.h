@@ -9,7 +9,9 @@ class QPrinter;
 class QWidget;
 
 // Everything that would block a test or reach outside the process goes through one of these
-// interfaces. The program installs the Qt implementation; tests install a scripted double.
+// interfaces. The program installs the Qt implementation (qt_platform.h); tests install a scripted
+// double. A window is only ever passed through as the parent of a dialog, so the layers without
+// windows use these interfaces without any widget.
 namespace tsn {
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
@@ -30,6 +32,8 @@ class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     virtual MsgAnswer show(QWidget* parent, const MessageRequest& request) = 0;
+    // Over whichever window is active: for the layers below the windows, which hold none.
+    virtual MsgAnswer showOverActiveWindow(const MessageRequest& request) = 0;
 };
 
 struct FileDialogRequest {
@@ -96,11 +100,12 @@ public:
     SystemInfo& system() { return *system_; }
     Clock& clock() { return *clock_; }
 
-    // The platform in force; the Qt one unless a test has installed its own.
+    // The platform in force. Ends the program when none has been installed: main() installs
+    // Qt's before anything asks.
     static Platform& current();
-    // Installs a platform for the rest of the run (or until the next install); nullptr returns to
-    // Qt's.
-    static void install(std::unique_ptr<Platform> platform);
+    // Installs a platform for the rest of the run (or until the next install) and hands back the
+    // one it replaces, so that a test can put it back.
+    static std::unique_ptr<Platform> install(std::unique_ptr<Platform> platform);
 
 private:
     std::unique_ptr<MessageBoxes> messages_;
@@ -109,8 +114,6 @@ private:
     std::unique_ptr<SystemInfo> system_;
     std::unique_ptr<Clock> clock_;
 };
-
-std::unique_ptr<Platform> makeQtPlatform();
 
 // The program's usual warning: the application title, the exclamation icon and an OK button.
 void showWarning(QWidget* parent, const QString& text);

@@ -1,6 +1,8 @@
-#include "platform/file_filter.h"
-#include "platform/platform.h"
+#include "platform/qt_platform.h"
 
+#include "platform/file_filter.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -64,6 +66,10 @@ public:
         default:
             return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
         }
+    }
+    MsgAnswer showOverActiveWindow(const MessageRequest& request) override
+    {
+        return show(QApplication::activeWindow(), request);
     }
 };
 

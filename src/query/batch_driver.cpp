@@ -4,7 +4,7 @@
 #include "dbaccess/script_dialect.h"
 #include "query/batch_run.h"
 #include "query/frm_query.h"
-#include "shell/output_mode.h"
+#include "support/output_mode.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dbaccess/sql_lexer.h"
-#include "shell/output_mode.h"
+#include "support/output_mode.h"
 
 #include <QString>
 

@@ -42,21 +42,21 @@ void cString::makeRoom(qsizetype partLength)
     text_.reserve(step > room ? std::numeric_limits<qsizetype>::max() : capacity + step);
 }
 
-void cString::Cat(QStringView sNewPart)
+void cString::Cat(QStringView part)
 {
     try {
-        makeRoom(sNewPart.size());
-        text_.append(sNewPart);
+        makeRoom(part.size());
+        text_.append(part);
     } catch (...) {
         rethrowFromCConCat("Cat");
     }
 }
 
-void cString::Cat(QLatin1StringView sNewPart)
+void cString::Cat(QLatin1StringView part)
 {
     try {
-        makeRoom(sNewPart.size());
-        text_.append(sNewPart);
+        makeRoom(part.size());
+        text_.append(part);
     } catch (...) {
         rethrowFromCConCat("Cat");
     }

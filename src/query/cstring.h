@@ -24,8 +24,8 @@ public:
     // When the part does not fit in the spare room, the buffer grows by the largest of the part,
     // Increment and half of what it holds, so a text of any size is built in linear time.
     // A failure (out of memory) is passed on with ", CConCat.Cat" appended to its source.
-    void Cat(QStringView sNewPart);
-    void Cat(QLatin1StringView sNewPart);
+    void Cat(QStringView part);
+    void Cat(QLatin1StringView part);
 
 private:
     void makeRoom(qsizetype partLength);

@@ -13,10 +13,10 @@
 #include "query/flex_grid.h"
 #include "query/query_host.h"
 #include "query/tab_images.h"
-#include "shell/frm_save_prompt.h"
-#include "shell/mod_functions.h"
-#include "shell/options.h"
-#include "shell/output_mode.h"
+#include "support/form_helpers.h"
+#include "support/frm_save_prompt.h"
+#include "support/options.h"
+#include "support/output_mode.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -129,7 +129,7 @@ frmQuery::frmQuery(tsn::QueryHost& host, QWidget* parent) : QWidget(parent), hos
 {
     setObjectName(QStringLiteral("frmQuery"));
     buildControls();
-    Form_Load();
+    load();
 }
 
 frmQuery::~frmQuery() = default;
@@ -175,15 +175,15 @@ void frmQuery::buildControls()
     // The results pane. The tab bar takes the band below the views where its tabs show.
     picPanelBottomRight_ = new QWidget(this);
     picPanelBottomRight_->setObjectName(QStringLiteral("picPanelBottomRight"));
-    tabStrip1_ = new QTabBar(picPanelBottomRight_);
-    tabStrip1_->setObjectName(QStringLiteral("TabStrip1"));
-    tabStrip1_->setAccessibleName(tr("Results tabs"));
-    tabStrip1_->setShape(QTabBar::RoundedSouth);
-    tabStrip1_->setExpanding(false);
-    tabStrip1_->setIconSize(QSize(16, 16));
+    tabStrip_ = new QTabBar(picPanelBottomRight_);
+    tabStrip_->setObjectName(QStringLiteral("TabStrip1"));
+    tabStrip_->setAccessibleName(tr("Results tabs"));
+    tabStrip_->setShape(QTabBar::RoundedSouth);
+    tabStrip_->setExpanding(false);
+    tabStrip_->setIconSize(QSize(16, 16));
     for (const QString& key : ql::designedTabKeys()) {
-        const int at = tabStrip1_->addTab(tsn::tabImage(ql::tabImageKey(key)), ql::tabCaption(key));
-        tabStrip1_->setTabData(at, key);
+        const int at = tabStrip_->addTab(tsn::tabImage(ql::tabImageKey(key)), ql::tabCaption(key));
+        tabStrip_->setTabData(at, key);
     }
 
     grdResults_ = new tsn::FlexGrid(picPanelBottomRight_);
@@ -265,13 +265,13 @@ void frmQuery::buildControls()
     // Form_KeyDown sees every key before the control that has the focus.
     for (QWidget* control : std::initializer_list<QWidget*>{
              txtSQL_, cboResults_, chkShowResults_, chkShowPlan_, txtMaxRecords_, grdResults_,
-             grdEP_, txtResults_, txtMessage_, lvwStats_, tabStrip1_})
+             grdEP_, txtResults_, txtMessage_, lvwStats_, tabStrip_})
         control->installEventFilter(this);
 
-    connect(txtMaxRecords_, &QLineEdit::textChanged, this, &frmQuery::txtMaxRecords_Change);
+    connect(txtMaxRecords_, &QLineEdit::textChanged, this, &frmQuery::maxRecordsEdited);
     connect(chkShowResults_, &QCheckBox::clicked, this, &frmQuery::chkShowResults_Click);
     connect(chkShowPlan_, &QCheckBox::clicked, this, &frmQuery::chkShowPlan_Click);
-    connect(tabStrip1_, &QTabBar::currentChanged, this, &frmQuery::TabStrip1_Click);
+    connect(tabStrip_, &QTabBar::currentChanged, this, &frmQuery::TabStrip1_Click);
 }
 
 void frmQuery::placeOptionStrip()
@@ -300,34 +300,31 @@ void frmQuery::placeOptionStrip()
     }
 }
 
-void frmQuery::Form_Load()
+void frmQuery::load()
 {
-    // 1. Initial width, the busy pointer.
     tsn::BusyPointer busy;
     setMinimumWidth(tsn::twips::toPixels(ql::kMinWindowWidth - kSideFrames, this));
     resize(sizeHint());
-    // 2. A new window lets every window ask again.
+    // A new window lets every window ask again.
     host_.setNoToAll(false);
-    // 3. Panes and status bar.
     editorPane_.top = ql::kOptionStripHeight;
     picPanelTopRight_->setGeometry(toPixelRect(editorPane_, this));
     splitterY_ = ql::kInitialSplitterTop;
     Form_Resize();
-    // 4, 5.
+    // No record limit and empty result panes until the options say otherwise.
     setMaxRecords(0);
     Reset();
-    // 6. "Grid" and its handler.
+    // "Grid", with what its handler shows, before the options choose the window's own mode.
     {
         const QSignalBlocker quiet(cboResults_);
         cboResults_->setCurrentIndex(0);
     }
     cboResults_Click();
     connect(cboResults_, &QComboBox::currentIndexChanged, this, &frmQuery::cboResults_Click);
-    // 7. The runner, which holds the text modes' accumulator.
+    // The runner holds the text modes' accumulator.
     runner_ = std::make_unique<tsn::BatchRun>(*this);
-    // 8.
+    // The window is built; the options follow with the default pointer.
     busy.release();
-    // 9.
     applyOptions();
 }
 
@@ -366,8 +363,8 @@ void frmQuery::applyOptions()
     step([&] { txtMaxRecords_->setText(QString::number(options.RecordLimit)); });
     step([&] {
         {
-            const QSignalBlocker quiet(tabStrip1_);
-            tabStrip1_->setCurrentIndex(0);
+            const QSignalBlocker quiet(tabStrip_);
+            tabStrip_->setCurrentIndex(0);
         }
         TabStrip1_Click();
     });
@@ -399,7 +396,7 @@ void frmQuery::setMaxRecords(long value)
                                : QStringLiteral("No Record Restriction  "));
 }
 
-void frmQuery::txtMaxRecords_Change()
+void frmQuery::maxRecordsEdited()
 {
     // The value of the leading digits. The limit is a signed 32-bit number and nothing says
     // what a longer one means; we hold it at 2147483647 rather than wrap or fail, which as a
@@ -464,15 +461,15 @@ void frmQuery::Reset()
 
 QString frmQuery::selectedTabKey() const
 {
-    const int at = tabStrip1_->currentIndex();
-    return at < 0 ? QString() : tabStrip1_->tabData(at).toString();
+    const int at = tabStrip_->currentIndex();
+    return at < 0 ? QString() : tabStrip_->tabData(at).toString();
 }
 
 void frmQuery::selectTab(const QString& key)
 {
-    for (int i = 0; i < tabStrip1_->count(); ++i) {
-        if (tabStrip1_->tabData(i).toString().compare(key, Qt::CaseInsensitive) == 0) {
-            tabStrip1_->setCurrentIndex(i);
+    for (int i = 0; i < tabStrip_->count(); ++i) {
+        if (tabStrip_->tabData(i).toString().compare(key, Qt::CaseInsensitive) == 0) {
+            tabStrip_->setCurrentIndex(i);
             return;
         }
     }
@@ -498,20 +495,20 @@ void frmQuery::syncTabs(const QStringList& keys, const QString& selected)
 {
     const QString before = selectedTabKey();
     {
-        const QSignalBlocker quiet(tabStrip1_);
-        for (int i = tabStrip1_->count() - 1; i >= 0; --i)
-            if (!keys.contains(tabStrip1_->tabData(i).toString()))
-                tabStrip1_->removeTab(i);
+        const QSignalBlocker quiet(tabStrip_);
+        for (int i = tabStrip_->count() - 1; i >= 0; --i)
+            if (!keys.contains(tabStrip_->tabData(i).toString()))
+                tabStrip_->removeTab(i);
         for (int i = 0; i < keys.size(); ++i) {
-            if (i < tabStrip1_->count() && tabStrip1_->tabData(i).toString() == keys[i])
+            if (i < tabStrip_->count() && tabStrip_->tabData(i).toString() == keys[i])
                 continue;
             const QString& key = keys[i];
-            tabStrip1_->insertTab(i, tsn::tabImage(ql::tabImageKey(key)), ql::tabCaption(key));
-            tabStrip1_->setTabData(i, key);
+            tabStrip_->insertTab(i, tsn::tabImage(ql::tabImageKey(key)), ql::tabCaption(key));
+            tabStrip_->setTabData(i, key);
         }
-        for (int i = 0; i < tabStrip1_->count(); ++i)
-            if (tabStrip1_->tabData(i).toString() == selected)
-                tabStrip1_->setCurrentIndex(i);
+        for (int i = 0; i < tabStrip_->count(); ++i)
+            if (tabStrip_->tabData(i).toString() == selected)
+                tabStrip_->setCurrentIndex(i);
     }
     if (selectedTabKey() != before)
         TabStrip1_Click();
@@ -534,13 +531,13 @@ ql::TabSet tabSetOf(const QTabBar* bar)
 void frmQuery::chkShowResults_Click()
 {
     const ql::TabSet next =
-        ql::showResultsClicked(tabSetOf(tabStrip1_), chkShowResults_->isChecked());
+        ql::showResultsClicked(tabSetOf(tabStrip_), chkShowResults_->isChecked());
     syncTabs(next.keys, next.selected);
 }
 
 void frmQuery::chkShowPlan_Click()
 {
-    const ql::TabSet next = ql::showPlanClicked(tabSetOf(tabStrip1_), chkShowPlan_->isChecked());
+    const ql::TabSet next = ql::showPlanClicked(tabSetOf(tabStrip_), chkShowPlan_->isChecked());
     syncTabs(next.keys, next.selected);
 }
 
@@ -710,8 +707,8 @@ void frmQuery::placeResultsPaneControls()
                             inner.tabStrip.top + inner.tabStrip.height - bandTop};
         if (band.applicable()) {
             QRect rect = toPixelRect(band, this);
-            rect.setHeight(qMax(rect.height(), tabStrip1_->sizeHint().height()));
-            tabStrip1_->setGeometry(rect);
+            rect.setHeight(qMax(rect.height(), tabStrip_->sizeHint().height()));
+            tabStrip_->setGeometry(rect);
         }
     }
     if (inner.view.applicable()) {
@@ -845,10 +842,10 @@ void frmQuery::closeEvent(QCloseEvent* event)
     event->accept();
     // The answer comes first; then the batch is stopped before the window goes.
     Stop_Queries();
-    Form_Unload();
+    unload();
 }
 
-void frmQuery::Form_Unload()
+void frmQuery::unload()
 {
     runner_.reset();
 }

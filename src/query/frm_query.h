@@ -103,9 +103,9 @@ public:
     // A batch started here has not ended yet.
     bool isRunning() const;
     // Fills the grid from the recordset's rows (taking them over; rs is at its end afterwards),
-    // row numbers in column 0, column names in row 0, widths fitted. With SaveStats the row count
+    // row numbers in column 0, column names in row 0, widths fitted. With saveStats the row count
     // goes to TotalRecords. A missing recordset does nothing; a failure ends the fill silently.
-    void Load_Recordset_Into_Grid(tsn::Recordset* rs, tsn::FlexGrid* MsflexGrid, bool SaveStats);
+    void Load_Recordset_Into_Grid(tsn::Recordset* rs, tsn::FlexGrid* grid, bool saveStats);
 
     // Shows the view of the selected tab.
     void TabStrip1_Click();
@@ -174,7 +174,7 @@ public:
     QPlainTextEdit* txtResults() const { return txtResults_; }
     QPlainTextEdit* txtMessage() const { return txtMessage_; }
     QTreeWidget* lvwStats() const { return lvwStats_; }
-    QTabBar* TabStrip1() const { return tabStrip1_; }
+    QTabBar* TabStrip1() const { return tabStrip_; }
     QStatusBar* StatusBar1() const { return statusBar1_; }
     QWidget* picPanelTopRight() const { return picPanelTopRight_; }
     QWidget* picPanelBottomRight() const { return picPanelBottomRight_; }
@@ -213,9 +213,9 @@ private:
     void buildControls();
     void placeOptionStrip();
     int statusBarPixels() const;
-    void Form_Load();
+    void load();
     void applyOptions();
-    void txtMaxRecords_Change();
+    void maxRecordsEdited();
     void showCaretPlace();
     // True when the key was used up (Escape stopping a batch).
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -225,7 +225,7 @@ private:
     void splitterMouseMove(int pointerYPixels);
     void splitterMouseUp();
     void syncTabs(const QStringList& keys, const QString& selected);
-    void Form_Unload();
+    void unload();
 
     // What a batch shows (batch_view.h), on the window's own controls (query_results.cpp).
     void Add_Message(const QString& text) override;
@@ -250,7 +250,7 @@ private:
     void startBatch(const tsn::BatchJob& job);
     tsn::BatchSettings batchSettings() const;
     void setBusy(bool busy);
-    void fillGrid(tsn::Recordset* rs, tsn::FlexGrid* grid, bool saveStats,
+    void fillGrid(tsn::Recordset* rs, tsn::FlexGrid* target, bool saveStats,
                   std::vector<std::size_t> longestRows);
     void Size_Grid_Columns(tsn::FlexGrid* grid);
 
@@ -293,7 +293,7 @@ private:
     QPlainTextEdit* txtResults_ = nullptr;
     QPlainTextEdit* txtMessage_ = nullptr;
     QTreeWidget* lvwStats_ = nullptr;
-    QTabBar* tabStrip1_ = nullptr;
+    QTabBar* tabStrip_ = nullptr;
     QStatusBar* statusBar1_ = nullptr;
     QLabel* panels_[3] = {};
     QLabel* runningPanel_ = nullptr;

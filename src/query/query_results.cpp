@@ -11,7 +11,7 @@
 #include "query/query_host.h"
 #include "query/result_pane.h"
 #include "query/result_text.h"
-#include "shell/file_replace.h"
+#include "support/file_replace.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -114,24 +114,23 @@ void frmQuery::showMessagesTab()
 {
     {
         // The handler runs once below, whether or not the tab was already selected.
-        const QSignalBlocker quiet(tabStrip1_);
+        const QSignalBlocker quiet(tabStrip_);
         selectTab(QStringLiteral("messages"));
     }
     TabStrip1_Click();
 }
 
-void frmQuery::Load_Recordset_Into_Grid(tsn::Recordset* rs, tsn::FlexGrid* MsflexGrid,
-                                        bool SaveStats)
+void frmQuery::Load_Recordset_Into_Grid(tsn::Recordset* rs, tsn::FlexGrid* grid, bool saveStats)
 {
-    fillGrid(rs, MsflexGrid, SaveStats, {});
+    fillGrid(rs, grid, saveStats, {});
 }
 
-void frmQuery::fillGrid(tsn::Recordset* rs, tsn::FlexGrid* MsflexGrid, bool SaveStats,
+void frmQuery::fillGrid(tsn::Recordset* rs, tsn::FlexGrid* target, bool saveStats,
                         std::vector<std::size_t> longestRows)
 {
-    if (!rs || !MsflexGrid)
+    if (!rs || !target)
         return;
-    tsn::FlexGrid& grid = *MsflexGrid;
+    tsn::FlexGrid& grid = *target;
     // Painting is held from the first change to the last, the widths included, so the view sees
     // a single reset; it resumes on every way out, a failed fill included.
     struct PaintingHeld {
@@ -156,7 +155,7 @@ void frmQuery::fillGrid(tsn::Recordset* rs, tsn::FlexGrid* MsflexGrid, bool Save
         grid.setRows(filled + 1);
         Size_Grid_Columns(&grid);
         held.reset();
-        if (SaveStats)
+        if (saveStats)
             queryStats_.TotalRecords = QString::number(filled);
     } catch (...) {
         // The fill reports nothing of its own.

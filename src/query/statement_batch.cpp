@@ -4,35 +4,35 @@
 
 namespace tsn {
 
-cQuery& colQueries::Add(const QString& QueryType, const QString& QueryString)
+cQuery& colQueries::Add(const QString& queryType, const QString& queryString)
 {
-    records_.push_back(std::make_unique<cQuery>(cQuery{QueryType, QueryString}));
+    records_.push_back(std::make_unique<cQuery>(cQuery{queryType, queryString}));
     return *records_.back();
 }
 
-std::size_t colQueries::checkedPosition(int vntIndexKey, const char* operation) const
+std::size_t colQueries::checkedPosition(int index, const char* operation) const
 {
-    if (vntIndexKey < 1 || vntIndexKey > Count()) {
+    if (index < 1 || index > Count()) {
         AppError e(9, QStringLiteral("Tessellon"), QStringLiteral("Subscript out of range"));
         e.addSource(operation);
         throw e;
     }
-    return static_cast<std::size_t>(vntIndexKey - 1);
+    return static_cast<std::size_t>(index - 1);
 }
 
-cQuery& colQueries::Item(int vntIndexKey)
+cQuery& colQueries::Item(int index)
 {
-    return *records_[checkedPosition(vntIndexKey, "colQueries.Item")];
+    return *records_[checkedPosition(index, "colQueries.Item")];
 }
 
-const cQuery& colQueries::Item(int vntIndexKey) const
+const cQuery& colQueries::Item(int index) const
 {
-    return *records_[checkedPosition(vntIndexKey, "colQueries.Item")];
+    return *records_[checkedPosition(index, "colQueries.Item")];
 }
 
-void colQueries::Remove(int vntIndexKey)
+void colQueries::Remove(int index)
 {
-    const std::size_t position = checkedPosition(vntIndexKey, "colQueries.Remove");
+    const std::size_t position = checkedPosition(index, "colQueries.Remove");
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(position));
 }
 

@@ -58,19 +58,19 @@ public:
     colQueries(colQueries&&) noexcept = default;
     colQueries& operator=(colQueries&&) noexcept = default;
 
-    cQuery& Add(const QString& QueryType, const QString& QueryString);
+    cQuery& Add(const QString& queryType, const QString& queryString);
     // 1-based, as the batch's statements are numbered; an index out of range fails with
     // error 9 "Subscript out of range".
-    cQuery& Item(int vntIndexKey);
-    const cQuery& Item(int vntIndexKey) const;
+    cQuery& Item(int index);
+    const cQuery& Item(int index) const;
     int Count() const { return static_cast<int>(records_.size()); }
-    void Remove(int vntIndexKey);
+    void Remove(int index);
 
     const_iterator begin() const { return const_iterator(records_.cbegin()); }
     const_iterator end() const { return const_iterator(records_.cend()); }
 
 private:
-    std::size_t checkedPosition(int vntIndexKey, const char* operation) const;
+    std::size_t checkedPosition(int index, const char* operation) const;
 
     Records records_;
 };

@@ -1,7 +1,7 @@
 // The main window's commands that act on the active query window: editing, output mode,
 // arranging the windows and the window list.
 #include "shell/mdi_main.h"
-#include "shell/window_placement.h"
+#include "support/window_placement.h"
 
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
@@ -99,8 +99,6 @@ FlexGrid* gridOf(QWidget* focused)
     return nullptr;
 }
 
-const char* const kResultsCommands[] = {"mnuQueryRGrid", "mnuQueryRText", "mnuQueryRFile"};
-
 } // namespace
 
 QWidget* MDIMain::activeControl() const
@@ -187,8 +185,8 @@ void MDIMain::updateStopCommands()
 {
     const frmQuery* query = activeQueryWindow();
     const bool running = query && query->isRunning();
-    action(QStringLiteral("mnuQueryCancel"))->setEnabled(running);
-    action(QStringLiteral("stop"))->setEnabled(running);
+    action(Command::QueryCancel)->setEnabled(running);
+    action(Command::ToolStop)->setEnabled(running);
 }
 
 void MDIMain::arrangeWindows(int arrangement)
@@ -237,24 +235,21 @@ void MDIMain::fillWindowList(QMenu* menu)
 
 void MDIMain::wireQueryCommands()
 {
-    auto on = [this](const char* name, auto slot) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
-    };
-    on("mnuEditCut", [this] { Cut(); });
-    on("mnuEditCopy", [this] { Copy(); });
-    on("mnuEditPaste", [this] { Paste(); });
-    on("mnuEditDSelectAll", [this] { SelectAll(); });
-    on("mnuFileEditClearWin", [this] { Clear_Window(); });
-    on("mnuEditUndo", [this] { Undo(); });
-    on("mnuEditRedo", [this] { Redo(); });
-    on("mnuEditFind", [this] { Find(); });
-    on("mnuEditFindNext", [this] { Find_Next(); });
-    on("mnuEditFindPrevious", [this] { Find_Previous(); });
-    on("mnuEditReplace", [this] { Replace(); });
-    on("mnuQueryExecute", [this] { Execute(); });
-    on("mnuQueryCancel", [this] { Cancel_Query(); });
-    for (int i = 0; i < 3; ++i) {
-        QAction* command = action(QString::fromLatin1(kResultsCommands[i]));
+    onTriggered(Command::EditCut, [this] { Cut(); });
+    onTriggered(Command::EditCopy, [this] { Copy(); });
+    onTriggered(Command::EditPaste, [this] { Paste(); });
+    onTriggered(Command::EditSelectAll, [this] { SelectAll(); });
+    onTriggered(Command::EditClearWindow, [this] { Clear_Window(); });
+    onTriggered(Command::EditUndo, [this] { Undo(); });
+    onTriggered(Command::EditRedo, [this] { Redo(); });
+    onTriggered(Command::EditFind, [this] { Find(); });
+    onTriggered(Command::EditFindNext, [this] { Find_Next(); });
+    onTriggered(Command::EditFindPrevious, [this] { Find_Previous(); });
+    onTriggered(Command::EditReplace, [this] { Replace(); });
+    onTriggered(Command::QueryExecute, [this] { Execute(); });
+    onTriggered(Command::QueryCancel, [this] { Cancel_Query(); });
+    for (int i = 0; i < static_cast<int>(kResultsCommands.size()); ++i) {
+        QAction* command = action(kResultsCommands[static_cast<std::size_t>(i)]);
         command->setCheckable(true);
         connect(command, &QAction::triggered, this, [this, i, command] {
             // The active window keeps the check marks; a click alone must not move them.
@@ -262,10 +257,10 @@ void MDIMain::wireQueryCommands()
             setResultsMode(i);
         });
     }
-    on("mnuWindowCascade", [this] { arrangeWindows(0); });
-    on("mnuWindowTileHorizontal", [this] { arrangeWindows(1); });
-    on("mnuWindowTileVertical", [this] { arrangeWindows(2); });
-    QMenu* windowMenu = findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    onTriggered(Command::WindowCascade, [this] { arrangeWindows(0); });
+    onTriggered(Command::WindowTileHorizontal, [this] { arrangeWindows(1); });
+    onTriggered(Command::WindowTileVertical, [this] { arrangeWindows(2); });
+    QMenu* windowMenu = action(Command::Window)->menu();
     connect(windowMenu, &QMenu::aboutToShow, this,
             [this, windowMenu] { fillWindowList(windowMenu); });
 }

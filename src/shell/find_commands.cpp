@@ -2,7 +2,7 @@
 // query window's script.
 #include "shell/mdi_main.h"
 
-#include "editor/find_dialog.h"
+#include "editor/frm_find.h"
 #include "query/frm_query.h"
 
 #include <QPlainTextEdit>
@@ -21,15 +21,15 @@ QString selectionToFind(const frmQuery* query)
 
 } // namespace
 
-FindDialog* MDIMain::findDialog() const
+frmFind* MDIMain::findDialog() const
 {
     return find_;
 }
 
-FindDialog* MDIMain::openFindDialog()
+frmFind* MDIMain::openFindWindow()
 {
     if (!find_)
-        find_ = new FindDialog(this, [this]() -> QPlainTextEdit* {
+        find_ = new frmFind(this, [this]() -> QPlainTextEdit* {
             frmQuery* query = activeQueryWindow();
             return query ? query->txtSQL() : nullptr;
         });
@@ -39,13 +39,13 @@ FindDialog* MDIMain::openFindDialog()
 void MDIMain::Find()
 {
     if (const frmQuery* query = activeQueryWindow())
-        openFindDialog()->showFind(selectionToFind(query));
+        openFindWindow()->showFind(selectionToFind(query));
 }
 
 void MDIMain::Replace()
 {
     if (const frmQuery* query = activeQueryWindow())
-        openFindDialog()->showReplace(selectionToFind(query));
+        openFindWindow()->showReplace(selectionToFind(query));
 }
 
 void MDIMain::Find_Next()

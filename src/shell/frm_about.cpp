@@ -1,8 +1,8 @@
 #include "shell/frm_about.h"
 
 #include "platform/application.h"
-#include "shell/artwork.h"
-#include "shell/mod_functions.h"
+#include "support/artwork.h"
+#include "support/form_helpers.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,18 +17,18 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About ") + application::title());
     setAccessibleName(windowTitle());
 
-    Picture1_ = new QLabel(this);
-    Picture1_->setObjectName(QStringLiteral("Picture1"));
-    Picture1_->setAccessibleName(application::title() + QStringLiteral(" logo"));
-    Picture1_->setPixmap(artwork::logoPicture(QSize(72, 72)));
+    logo_ = new QLabel(this);
+    logo_->setObjectName(QStringLiteral("Picture1"));
+    logo_->setAccessibleName(application::title() + QStringLiteral(" logo"));
+    logo_->setPixmap(artwork::logoPicture(QSize(72, 72)));
 
-    Label1_ = new QLabel(application::title(), this);
-    Label1_->setObjectName(QStringLiteral("Label1"));
-    Label1_->setAccessibleName(Label1_->text());
-    QFont big = Label1_->font();
+    titleLabel_ = new QLabel(application::title(), this);
+    titleLabel_->setObjectName(QStringLiteral("Label1"));
+    titleLabel_->setAccessibleName(titleLabel_->text());
+    QFont big = titleLabel_->font();
     big.setPointSize(20);
     big.setBold(true);
-    Label1_->setFont(big);
+    titleLabel_->setFont(big);
 
     auto* product = new QLabel(application::productName(), this);
     product->setObjectName(QStringLiteral("lblProductName"));
@@ -48,8 +48,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     grid->setContentsMargins(20, 20, 20, 16);
     grid->setHorizontalSpacing(20);
     grid->setVerticalSpacing(4);
-    grid->addWidget(Picture1_, 0, 0, 4, 1, Qt::AlignTop);
-    grid->addWidget(Label1_, 0, 1);
+    grid->addWidget(logo_, 0, 0, 4, 1, Qt::AlignTop);
+    grid->addWidget(titleLabel_, 0, 1);
     grid->addWidget(product, 1, 1);
     grid->addWidget(lblVersion_, 2, 1);
     grid->setRowMinimumHeight(3, 16);

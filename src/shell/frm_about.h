@@ -14,14 +14,14 @@ public:
     // Shows the about box modally over `parent` and destroys it once closed.
     static void showModal(QWidget* parent);
 
-    QLabel* Label1() const { return Label1_; }
+    QLabel* Label1() const { return titleLabel_; }
     QLabel* lblVersion() const { return lblVersion_; }
-    QLabel* Picture1() const { return Picture1_; }
+    QLabel* Picture1() const { return logo_; }
     QPushButton* cmdOK() const { return cmdOK_; }
 
 private:
-    QLabel* Label1_;
+    QLabel* titleLabel_;
     QLabel* lblVersion_;
-    QLabel* Picture1_;
+    QLabel* logo_;
     QPushButton* cmdOK_;
 };

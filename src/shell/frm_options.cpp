@@ -1,10 +1,10 @@
 #include "shell/frm_options.h"
 
-#include "shell/line_breaks.h"
-#include "shell/mod_functions.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "shell/output_mode.h"
+#include "support/form_helpers.h"
+#include "support/line_breaks.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "support/output_mode.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,7 +160,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     adjustSize();
-    Form_Load();
+    load();
 }
 
 QWidget* frmOptions::buildGeneralTab()
@@ -210,7 +210,7 @@ QWidget* frmOptions::buildQueryTab()
     return page;
 }
 
-void frmOptions::Form_Load()
+void frmOptions::load()
 {
     modFunctions::Centre_Form(this);
     const tsn::OptionsRecord& options = modFunctions::Options();

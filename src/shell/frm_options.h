@@ -44,7 +44,7 @@ public:
 private:
     QWidget* buildGeneralTab();
     QWidget* buildQueryTab();
-    void Form_Load();
+    void load();
 
     QTabWidget* tabOptions_ = nullptr;
     QComboBox* cboResults_ = nullptr;

@@ -1,8 +1,8 @@
 #include "shell/frm_splash.h"
 
 #include "platform/application.h"
-#include "shell/artwork.h"
-#include "shell/mod_functions.h"
+#include "support/artwork.h"
+#include "support/form_helpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,12 +55,12 @@ frmSplash::frmSplash(std::function<void()> handOver, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    Picture1_ = new QLabel(this);
-    Picture1_->setObjectName(QStringLiteral("Picture1"));
-    Picture1_->setAccessibleName(application::title() + QStringLiteral(" artwork"));
-    Picture1_->setFocusPolicy(Qt::NoFocus);
-    Picture1_->setPixmap(artwork::splashPicture(QSize(kWidth, kHeight)));
-    grid->addWidget(Picture1_, 0, 0);
+    artwork_ = new QLabel(this);
+    artwork_->setObjectName(QStringLiteral("Picture1"));
+    artwork_->setAccessibleName(application::title() + QStringLiteral(" artwork"));
+    artwork_->setFocusPolicy(Qt::NoFocus);
+    artwork_->setPixmap(artwork::splashPicture(QSize(kWidth, kHeight)));
+    grid->addWidget(artwork_, 0, 0);
 
     auto* front = new QWidget(this);
     front->setFocusPolicy(Qt::NoFocus);
@@ -68,12 +68,12 @@ frmSplash::frmSplash(std::function<void()> handOver, QWidget* parent)
     row->setContentsMargins(28, 24, 28, 22);
     row->setSpacing(22);
 
-    Picture2_ = new QLabel(front);
-    Picture2_->setObjectName(QStringLiteral("Picture2"));
-    Picture2_->setAccessibleName(application::title() + QStringLiteral(" logo"));
-    Picture2_->setFocusPolicy(Qt::NoFocus);
-    Picture2_->setPixmap(artwork::logoPicture(QSize(kLogo, kLogo)));
-    row->addWidget(Picture2_, 0, Qt::AlignVCenter);
+    logo_ = new QLabel(front);
+    logo_->setObjectName(QStringLiteral("Picture2"));
+    logo_->setAccessibleName(application::title() + QStringLiteral(" logo"));
+    logo_->setFocusPolicy(Qt::NoFocus);
+    logo_->setPixmap(artwork::logoPicture(QSize(kLogo, kLogo)));
+    row->addWidget(logo_, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -90,10 +90,10 @@ frmSplash::frmSplash(std::function<void()> handOver, QWidget* parent)
     row->addLayout(texts, 1);
     grid->addWidget(front, 0, 0);
 
-    Timer1_ = new QTimer(this);
-    Timer1_->setObjectName(QStringLiteral("Timer1"));
-    Timer1_->setInterval(2000);
-    connect(Timer1_, &QTimer::timeout, this, &frmSplash::finish);
+    handOverTimer_ = new QTimer(this);
+    handOverTimer_->setObjectName(QStringLiteral("Timer1"));
+    handOverTimer_->setInterval(2000);
+    connect(handOverTimer_, &QTimer::timeout, this, &frmSplash::finish);
 
     setFixedSize(kWidth, kHeight);
     modFunctions::Centre_Form(this);
@@ -103,8 +103,8 @@ void frmSplash::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The two seconds run from the moment the splash appears.
-    if (!finished_ && !Timer1_->isActive())
-        Timer1_->start();
+    if (!finished_ && !handOverTimer_->isActive())
+        handOverTimer_->start();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
 }
@@ -122,7 +122,7 @@ void frmSplash::finish()
     if (finished_)
         return;
     finished_ = true;
-    Timer1_->stop();
+    handOverTimer_->stop();
     auto leave = qScopeGuard([this] {
         close();
         deleteLater();

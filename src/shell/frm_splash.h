@@ -16,10 +16,10 @@ public:
     // "show the main window and run its load".
     explicit frmSplash(std::function<void()> handOver, QWidget* parent = nullptr);
 
-    QLabel* Picture1() const { return Picture1_; }
-    QLabel* Picture2() const { return Picture2_; }
+    QLabel* Picture1() const { return artwork_; }
+    QLabel* Picture2() const { return logo_; }
     QLabel* lblVersion() const { return lblVersion_; }
-    QTimer* Timer1() const { return Timer1_; }
+    QTimer* Timer1() const { return handOverTimer_; }
 
     // True from the moment the hand-over has begun.
     bool finished() const { return finished_; }
@@ -33,8 +33,8 @@ private:
 
     std::function<void()> handOver_;
     bool finished_ = false;
-    QLabel* Picture1_;
-    QLabel* Picture2_;
+    QLabel* artwork_;
+    QLabel* logo_;
     QLabel* lblVersion_;
-    QTimer* Timer1_;
+    QTimer* handOverTimer_;
 };

@@ -1,7 +1,7 @@
 #include "shell/frm_trace.h"
 
-#include "shell/line_breaks.h"
-#include "shell/trace_log.h"
+#include "support/line_breaks.h"
+#include "support/trace_log.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -10,7 +10,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-namespace tsn {
+using namespace tsn;
+
 namespace {
 
 QPointer<frmTrace>& loadedWindow()
@@ -23,7 +24,7 @@ QPointer<frmTrace>& loadedWindow()
 
 frmTrace::frmTrace(TraceLog& log, QWidget* parent)
     : QWidget(parent, Qt::Window), txtSQL_(new QPlainTextEdit(this)),
-      Command1_(new QPushButton(QStringLiteral("Hide"), this))
+      hideButton_(new QPushButton(QStringLiteral("Hide"), this))
 {
     setObjectName(QStringLiteral("frmTrace"));
     setWindowTitle(QStringLiteral("Trace Log"));
@@ -35,13 +36,13 @@ frmTrace::frmTrace(TraceLog& log, QWidget* parent)
     txtSQL_->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtSQL_->setPlainText(withUnixLineBreaks(log.text()));
 
-    Command1_->setObjectName(QStringLiteral("Command1"));
-    Command1_->setAccessibleName(QStringLiteral("Hide"));
-    connect(Command1_, &QPushButton::clicked, this, &QWidget::hide);
+    hideButton_->setObjectName(QStringLiteral("Command1"));
+    hideButton_->setAccessibleName(QStringLiteral("Hide"));
+    connect(hideButton_, &QPushButton::clicked, this, &QWidget::hide);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Command1_);
+    buttons->addWidget(hideButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtSQL_, 1);
     layout->addLayout(buttons);
@@ -58,20 +59,18 @@ void frmTrace::addEntry(const QString& entry)
     cursor.insertText(withUnixLineBreaks(entry) + QStringLiteral("\n\n"));
 }
 
-} // namespace tsn
-
 namespace modFunctions {
 
-tsn::frmTrace* Load_Trace_Window()
+frmTrace* Load_Trace_Window()
 {
-    auto* window = new tsn::frmTrace(tsn::traceLog());
-    tsn::loadedWindow() = window;
+    auto* window = new frmTrace(traceLog());
+    loadedWindow() = window;
     return window;
 }
 
 void Show_Trace_Window()
 {
-    tsn::frmTrace* window = tsn::loadedWindow();
+    frmTrace* window = loadedWindow();
     if (!window)
         return;
     window->show();

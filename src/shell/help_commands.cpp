@@ -49,10 +49,8 @@ private:
 
 void MDIMain::wireHelpCommands()
 {
-    connect(action(QStringLiteral("mnuHelpContents")), &QAction::triggered, this,
-            [this] { showHelpContents(); });
-    connect(action(QStringLiteral("mnuHelpSearch")), &QAction::triggered, this,
-            [this] { showHelpSearch(); });
+    onTriggered(Command::HelpContents, [this] { showHelpContents(); });
+    onTriggered(Command::HelpSearch, [this] { showHelpSearch(); });
     qApp->installEventFilter(new HelpKey(this));
 }
 

@@ -119,7 +119,7 @@ void MDIMain::buildBrowserPane(QWidget* parent)
 void MDIMain::wireBrowserCommands()
 {
     connect(tabLeft_, &QTabWidget::currentChanged, this,
-            [this](int index) { tabLeft_Click(index); });
+            [this](int index) { leftTabClicked(index); });
     connect(trvObjects_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
         if (!databaseFree()) {
             // It opens when the user asks again, with what the database has then.
@@ -129,13 +129,12 @@ void MDIMain::wireBrowserCommands()
         }
         reportFailures("MDIMain.trvObjects_Expand", [&] { Expand_Node(node); });
     });
-    connect(action(QStringLiteral("mnuPopup1Open")), &QAction::triggered, this, [this] {
+    onTriggered(Command::Popup1Open, [this] {
         QWidget* focused = focusWidget();
         if (focused == trvObjects_ || focused == trvDictionary_)
             Open_Table(static_cast<QTreeWidget*>(focused));
     });
-    connect(action(QStringLiteral("mnuViewRefresh")), &QAction::triggered, this,
-            [this] { Refresh_Browser(); });
+    onTriggered(Command::ViewRefresh, [this] { Refresh_Browser(); });
 }
 
 void MDIMain::showTreeOfTab(int index)
@@ -149,7 +148,7 @@ void MDIMain::showTreeOfTab(int index)
     }
 }
 
-void MDIMain::tabLeft_Click(int index)
+void MDIMain::leftTabClicked(int index)
 {
     showTreeOfTab(index);
     // A list that could not load now loads at the next selection of its tab.
@@ -288,7 +287,7 @@ void MDIMain::setPaneWidth(double width)
         row->activate();
 }
 
-void MDIMain::picVBar_MouseMove(int x)
+void MDIMain::dragSplitterTo(int x)
 {
     const double wanted = twips::fromPixels(picLeft_->width(), this) + twips::fromPixels(x, this);
     setPaneWidth(wanted > kNarrowestPane ? wanted : kNarrowestPane);
@@ -350,7 +349,7 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event)
         else if (type == QEvent::MouseButtonRelease)
             splitterDragging_ = false;
         else if (type == QEvent::MouseMove && splitterDragging_)
-            picVBar_MouseMove(qRound(m->position().x()));
+            dragSplitterTo(qRound(m->position().x()));
         return QMainWindow::eventFilter(watched, event);
     }
 
@@ -363,7 +362,7 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::MouseButtonRelease) {
             const QTreeWidgetItem* selected = TreeNodes::of(tree).SelectedItem();
             if (tree == trvDictionary_ || isOpenable(selected))
-                action(QStringLiteral("mnuPopup1"))->menu()->popup(m->globalPosition().toPoint());
+                action(Command::Popup1)->menu()->popup(m->globalPosition().toPoint());
         } else {
             tree->setFocus(Qt::MouseFocusReason);
         }

@@ -10,16 +10,17 @@
 #include "platform/application.h"
 #include "platform/twips.h"
 #include "query/frm_query.h"
-#include "shell/artwork.h"
 #include "shell/command_table.h"
 #include "shell/frm_about.h"
 #include "shell/frm_options.h"
 #include "shell/frm_trace.h"
 #include "shell/help_topics.h"
 #include "shell/left_pane_geometry.h"
-#include "shell/mod_functions.h"
-#include "shell/options.h"
 #include "shell/unload_all_forms.h"
+#include "support/artwork.h"
+#include "support/form_helpers.h"
+#include "support/mod_functions.h"
+#include "support/options.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -48,9 +49,13 @@ MDIMain::MDIMain()
     buildToolbar();
     buildStatusBar();
     buildLeftPane();
-    favourites_ =
-        new tsn::FavouritesCommands(*this, trvQueries_, action(QStringLiteral("mnuPopup2"))->menu(),
-                                    action(QStringLiteral("mnuPopup2OpenQuery")), this);
+    // A command without its menu item or button is a fault of the tables; nothing would work.
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (!actions_[i])
+            qFatal("MDIMain: the command %s has no menu item or button",
+                   commandName(static_cast<Command>(i)));
+    favourites_ = new tsn::FavouritesCommands(*this, trvQueries_, action(Command::Popup2)->menu(),
+                                              action(Command::Popup2OpenQuery), this);
     wireCommands();
 }
 
@@ -62,41 +67,45 @@ void MDIMain::buildMenus()
     for (const MenuEntry& entry : menuBarEntries()) {
         if (entry.isMenu) {
             current = menuBar()->addMenu(QString::fromUtf8(entry.caption));
-            current->setObjectName(QString::fromUtf8(entry.name));
-            actions_[current->objectName()] = current->menuAction();
+            addCommand(*entry.command, current->menuAction());
             continue;
         }
-        if (!entry.name) {
+        if (!entry.command) {
             current->addSeparator();
             continue;
         }
         QAction* item = current->addAction(QString::fromUtf8(entry.caption));
-        item->setObjectName(QString::fromUtf8(entry.name));
         QList<QKeySequence> keys;
         for (const char* key : {entry.shortcut, entry.alternateShortcut})
             if (*key)
                 keys << QKeySequence(QString::fromUtf8(key));
         item->setShortcuts(keys);
-        actions_[item->objectName()] = item;
+        addCommand(*entry.command, item);
     }
-    action(QStringLiteral("mnuFileDisconnect"))->setEnabled(false);
+    action(Command::FileDisconnect)->setEnabled(false);
     // Enabled while the active query window runs a batch.
-    action(QStringLiteral("mnuQueryCancel"))->setEnabled(false);
+    action(Command::QueryCancel)->setEnabled(false);
     // Enabled while the active query window has a file name.
-    action(QStringLiteral("mnuFileAddFav"))->setEnabled(false);
+    action(Command::FileAddToFavourites)->setEnabled(false);
 
     // The left pane's context menus never show in the menu bar.
-    auto* popup1 = new QMenu(this);
-    popup1->setObjectName(QStringLiteral("mnuPopup1"));
-    popup1->addAction(tr("Open"))->setObjectName(QStringLiteral("mnuPopup1Open"));
-    auto* popup2 = new QMenu(this);
-    popup2->setObjectName(QStringLiteral("mnuPopup2"));
-    popup2->addAction(tr("Open Query"))->setObjectName(QStringLiteral("mnuPopup2OpenQuery"));
-    for (QMenu* popup : {popup1, popup2}) {
-        actions_[popup->objectName()] = popup->menuAction();
-        const QList<QAction*> items = popup->actions();
-        actions_[items.front()->objectName()] = items.front();
+    const std::pair<Command, const char*> items[] = {{Command::Popup1Open, "Open"},
+                                                     {Command::Popup2OpenQuery, "Open Query"}};
+    for (const auto& [menu, item] :
+         {std::pair{Command::Popup1, items[0]}, std::pair{Command::Popup2, items[1]}}) {
+        auto* popup = new QMenu(this);
+        addCommand(menu, popup->menuAction());
+        addCommand(item.first, popup->addAction(tr(item.second)));
     }
+}
+
+void MDIMain::addCommand(Command command, QAction* action)
+{
+    action->setObjectName(QString::fromLatin1(commandName(command)));
+    // A menu carries the name too: it is what a user's tools and the tests find.
+    if (QMenu* menu = action->menu())
+        menu->setObjectName(action->objectName());
+    actions_[static_cast<std::size_t>(command)] = action;
 }
 
 void MDIMain::buildToolbar()
@@ -106,36 +115,31 @@ void MDIMain::buildToolbar()
     toolbar_->setMovable(false);
     toolbar_->setIconSize(QSize(16, 16));
     for (const ToolbarEntry& entry : toolbarEntries()) {
-        const QString key = QString::fromUtf8(entry.key);
+        const Command key = entry.command;
         const QString tooltip = QString::fromUtf8(entry.tooltip);
         auto* button =
             new QAction(artwork::toolbarIcon(QString::fromUtf8(entry.image)), tooltip, this);
-        button->setObjectName(key);
         button->setToolTip(tooltip);
-        actions_[key] = button;
-        if (key == QLatin1String("browser")) {
+        addCommand(key, button);
+        if (key == Command::ToolBrowser) {
             button->setCheckable(true);
             button->setChecked(true);
         }
-        if (key == QLatin1String("stop"))
+        if (key == Command::ToolStop)
             button->setEnabled(false);
         toolbar_->addAction(button);
-        if (key == QLatin1String("new")) {
+        if (key == Command::ToolNew) {
             auto* dropDown = new QMenu(this);
             QAction* blank = dropDown->addAction(QString::fromUtf8(kBlankQueryWindowCaption));
-            blank->setObjectName(QString::fromUtf8(kBlankQueryWindowKey));
-            actions_[blank->objectName()] = blank;
+            addCommand(Command::BlankQueryWindow, blank);
             button->setMenu(dropDown);
             if (auto* tool = qobject_cast<QToolButton*>(toolbar_->widgetForAction(button)))
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
-            connect(dropDown, &QMenu::triggered, this, [this](QAction* chosen) {
-                if (chosen->objectName() == QLatin1String(kBlankQueryWindowKey))
-                    New_Query();
-            });
+            connect(blank, &QAction::triggered, this, [this] { New_Query(); });
         }
         if (QWidget* tool = toolbar_->widgetForAction(button))
             tool->setAccessibleName(tooltip);
-        connect(button, &QAction::triggered, this, [this, key] { Toolbar_ButtonClick(key); });
+        connect(button, &QAction::triggered, this, [this, key] { toolbarButtonClicked(key); });
     }
 }
 
@@ -188,35 +192,42 @@ void MDIMain::buildLeftPane()
 
 void MDIMain::wireCommands()
 {
-    auto on = [this](const char* name, auto slot) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
-    };
-    on("mnuFileConnect", [this] { mnuFileConnect_Click(); });
-    on("mnuFileDisconnect", [this] { mnuFileDisconnect_Click(); });
-    on("mnuFileNew", [this] { New_Query(); });
-    on("mnuFileOpen", [this] { Open_Query(); });
-    on("mnuFileClose", [this] { Close_Query(); });
-    on("mnuFileSave", [this] { Save_File(false); });
-    on("mnuFileSaveAs", [this] { Save_File(true); });
-    on("mnuFileSaveAll", [this] { Save_All(); });
-    on("mnuFilePrint", [this] { Print_Query(); });
-    on("mnuWindowNewWindow", [this] { New_Query(); });
-    on("mnuFileExit", [this] { close(); });
-    on("mnuFileAddFav", [this] { favourites_->Add_To_Favourites(); });
-    on("mnuViewOptions", [this] { frmOptions::showModal(this); });
-    on("mnuHelpAbout", [this] { frmAbout::showModal(this); });
-    QMenu* fileMenu = findChild<QMenu*>(QStringLiteral("mnuFile"));
-    connect(fileMenu, &QMenu::aboutToShow, this, [this] { fillRecentFiles(); });
+    onTriggered(Command::FileConnect, [this] { mnuFileConnect_Click(); });
+    onTriggered(Command::FileDisconnect, [this] { mnuFileDisconnect_Click(); });
+    onTriggered(Command::FileNew, [this] { New_Query(); });
+    onTriggered(Command::FileOpen, [this] { Open_Query(); });
+    onTriggered(Command::FileClose, [this] { Close_Query(); });
+    onTriggered(Command::FileSave, [this] { Save_File(false); });
+    onTriggered(Command::FileSaveAs, [this] { Save_File(true); });
+    onTriggered(Command::FileSaveAll, [this] { Save_All(); });
+    onTriggered(Command::FilePrint, [this] { Print_Query(); });
+    onTriggered(Command::WindowNewWindow, [this] { New_Query(); });
+    onTriggered(Command::FileExit, [this] { close(); });
+    onTriggered(Command::FileAddToFavourites, [this] { favourites_->Add_To_Favourites(); });
+    onTriggered(Command::ViewOptions, [this] { frmOptions::showModal(this); });
+    onTriggered(Command::HelpAbout, [this] { frmAbout::showModal(this); });
+    connect(action(Command::File)->menu(), &QMenu::aboutToShow, this,
+            [this] { fillRecentFiles(); });
     fillRecentFiles();
     wireQueryCommands();
     wireBrowserCommands();
     wireHelpCommands();
 }
 
+void MDIMain::onTriggered(Command command, std::function<void()> slot)
+{
+    connect(action(command), &QAction::triggered, this, std::move(slot));
+}
+
+QAction* MDIMain::action(Command command) const
+{
+    return actions_[static_cast<std::size_t>(command)];
+}
+
 QAction* MDIMain::action(const QString& name) const
 {
-    const auto it = actions_.find(name);
-    return it == actions_.end() ? nullptr : it->second;
+    const std::optional<Command> command = commandNamed(name.toStdString());
+    return command ? action(*command) : nullptr;
 }
 
 QString MDIMain::panelText(int panel) const
@@ -275,30 +286,45 @@ void MDIMain::resizeEvent(QResizeEvent* event)
     MDIForm_Resize();
 }
 
-void MDIMain::Toolbar_ButtonClick(const QString& key)
+void MDIMain::toolbarButtonClicked(Command key)
 {
-    if (key == QLatin1String("new"))
+    switch (key) {
+    case Command::ToolNew:
         New_Query();
-    else if (key == QLatin1String("open"))
+        break;
+    case Command::ToolOpen:
         Open_Query();
-    else if (key == QLatin1String("save"))
+        break;
+    case Command::ToolSave:
         Save_File(false);
-    else if (key == QLatin1String("run"))
+        break;
+    case Command::ToolRun:
         Execute();
-    else if (key == QLatin1String("stop"))
+        break;
+    case Command::ToolStop:
         Cancel_Query();
-    else if (key == QLatin1String("cut"))
+        break;
+    case Command::ToolCut:
         Cut();
-    else if (key == QLatin1String("copy"))
+        break;
+    case Command::ToolCopy:
         Copy();
-    else if (key == QLatin1String("paste"))
+        break;
+    case Command::ToolPaste:
         Paste();
-    else if (key == QLatin1String("clear"))
+        break;
+    case Command::ToolClear:
         Clear_Window();
-    else if (key == QLatin1String("undo"))
+        break;
+    case Command::ToolUndo:
         Undo();
-    else if (key == QLatin1String("browser"))
+        break;
+    case Command::ToolBrowser:
         Show_Browser(action(key)->isChecked());
+        break;
+    default:
+        break;
+    }
 }
 
 void MDIMain::mnuFileConnect_Click()
@@ -338,8 +364,8 @@ void MDIMain::mnuFileConnect_Click()
         setPanelText(3, QString());
         return;
     }
-    action(QStringLiteral("mnuFileDisconnect"))->setEnabled(true);
-    action(QStringLiteral("mnuFileConnect"))->setEnabled(false);
+    action(Command::FileDisconnect)->setEnabled(true);
+    action(Command::FileConnect)->setEnabled(false);
     setPanelText(2, serviceName_);
     setPanelText(3, userId_);
     Create_Plan_Table();
@@ -350,8 +376,8 @@ void MDIMain::mnuFileConnect_Click()
 
 void MDIMain::mnuFileDisconnect_Click()
 {
-    action(QStringLiteral("mnuFileDisconnect"))->setEnabled(false);
-    action(QStringLiteral("mnuFileConnect"))->setEnabled(true);
+    action(Command::FileDisconnect)->setEnabled(false);
+    action(Command::FileConnect)->setEnabled(true);
     modDatabase::Close_Connection();
     setPanelText(2, QStringLiteral("DISCONNECTED"));
     setPanelText(3, QString());

@@ -4,12 +4,14 @@
 #include "dbaccess/frm_login.h"
 #include "favourites/favourites_commands.h"
 #include "query/query_host.h"
+#include "shell/command_table.h"
 #include "shell/frm_trace.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include <map>
+#include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -23,8 +25,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class frmQuery;
 
+class frmFind;
+
 namespace tsn {
-class FindDialog;
 class HelpWindow;
 } // namespace tsn
 
@@ -71,7 +74,10 @@ public:
     QWidget* picVBar() const { return picVBar_; }
     bool isSplitterDragging() const { return splitterDragging_; }
 
-    // By objectName: menu items ("mnuFileConnect") and toolbar buttons ("new", "browser" ...).
+    // The menu, menu item or toolbar button of the command; every command has one.
+    QAction* action(tsn::Command command) const;
+    // The same by objectName ("mnuFileConnect", "new", "browser" ...), as tests and tools outside
+    // the program name them; nullptr for a name that is no command.
     QAction* action(const QString& name) const;
     // Panels are numbered from 1.
     QString panelText(int panel) const;
@@ -109,7 +115,7 @@ public:
     void Find_Previous();
     void Replace();
     // The find window once it has been opened, else nullptr.
-    tsn::FindDialog* findDialog() const;
+    frmFind* findDialog() const;
     // Results in Grid (0), Text (1) or File (2) for the active query window.
     void setResultsMode(int index);
     void Execute();
@@ -142,7 +148,7 @@ public:
     QTabWidget* tabLeft() const { return tabLeft_; }
     QWidget* picLeft() const { return picLeft_; }
     frmLogin* loginDialog() const { return login_; }
-    tsn::frmTrace* traceWindow() const { return trace_; }
+    frmTrace* traceWindow() const { return trace_; }
     QString helpFile() const { return helpFile_; }
     QString optionsFile() const { return optionsFile_; }
 
@@ -156,6 +162,8 @@ private:
     void buildToolbar();
     void buildStatusBar();
     void buildLeftPane();
+    void addCommand(tsn::Command command, QAction* action);
+    void onTriggered(tsn::Command command, std::function<void()> slot);
     void wireCommands();
     void wireQueryCommands();
     void fillWindowList(QMenu* menu);
@@ -169,12 +177,12 @@ private:
     void placeAtWindowStart(QMdiSubWindow* sub, int windowsOpen);
     QWidget* activeControl() const;
     void Initialise_Form();
-    void Toolbar_ButtonClick(const QString& key);
+    void toolbarButtonClicked(tsn::Command key);
     void buildBrowserPane(QWidget* parent);
     void wireBrowserCommands();
     void showTreeOfTab(int index);
-    void tabLeft_Click(int index);
-    void picVBar_MouseMove(int x);
+    void leftTabClicked(int index);
+    void dragSplitterTo(int x);
     void setPaneWidth(double twips);
     void layOutLeftPane();
     void fitTabCaptions();
@@ -185,7 +193,7 @@ private:
     bool databaseFree();
     tsn::HelpWindow* openHelpWindow();
     void wireHelpCommands();
-    tsn::FindDialog* openFindDialog();
+    frmFind* openFindWindow();
     void findAgain(bool backward);
 
     // Steps of a successful login that the plan table, the query windows, the schema browser and
@@ -194,7 +202,8 @@ private:
     void Initialise_Schema_Tree();
     void Initialise_Query_Tree();
 
-    std::map<QString, QAction*> actions_;
+    // By command; built from the menu bar's and the toolbar's tables.
+    std::array<QAction*, tsn::kCommandCount> actions_{};
     tsn::FavouritesCommands* favourites_ = nullptr;
     QList<QAction*> windowListActions_;
     QList<QAction*> recentFileActions_;
@@ -213,9 +222,9 @@ private:
     bool splitterDragging_ = false;
     QMdiArea* mdiArea_ = nullptr;
     QPointer<frmLogin> login_;
-    QPointer<tsn::frmTrace> trace_;
+    QPointer<frmTrace> trace_;
     QPointer<tsn::HelpWindow> help_;
-    QPointer<tsn::FindDialog> find_;
+    QPointer<frmFind> find_;
 
     int untitledCounter_ = 0;
     bool noToAll_ = false;

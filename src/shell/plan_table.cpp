@@ -6,7 +6,7 @@
 #include "dbaccess/report_error.h"
 #include "platform/busy_pointer.h"
 #include "shell/mdi_main.h"
-#include "shell/mod_functions.h"
+#include "support/mod_functions.h"
 
 using namespace tsn;
 

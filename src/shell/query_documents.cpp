@@ -5,11 +5,11 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "query/frm_query.h"
-#include "shell/file_replace.h"
 #include "shell/frm_trace.h"
-#include "shell/mod_functions.h"
 #include "shell/script_file.h"
-#include "shell/window_placement.h"
+#include "support/file_replace.h"
+#include "support/mod_functions.h"
+#include "support/window_placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,20 +220,19 @@ void MDIMain::setAddToFavouritesEnabled(bool enabled)
     if (activeQueryWindow())
         followActiveFileName();
     else
-        action(QStringLiteral("mnuFileAddFav"))->setEnabled(enabled);
+        action(Command::FileAddToFavourites)->setEnabled(enabled);
 }
 
 void MDIMain::followActiveFileName()
 {
     const frmQuery* query = activeQueryWindow();
-    action(QStringLiteral("mnuFileAddFav"))->setEnabled(query && !query->FileName().isEmpty());
+    action(Command::FileAddToFavourites)->setEnabled(query && !query->FileName().isEmpty());
 }
 
 void MDIMain::checkResultsCommand(int index)
 {
-    const char* names[] = {"mnuQueryRGrid", "mnuQueryRText", "mnuQueryRFile"};
-    for (int i = 0; i < 3; ++i)
-        action(QString::fromLatin1(names[i]))->setChecked(i == index);
+    for (std::size_t i = 0; i < kResultsCommands.size(); ++i)
+        action(kResultsCommands[i])->setChecked(static_cast<int>(i) == index);
 }
 
 void MDIMain::showTraceWindow()

@@ -2,9 +2,9 @@
 #include "shell/mdi_main.h"
 
 #include "platform/platform.h"
-#include "shell/mod_functions.h"
-#include "shell/options.h"
 #include "shell/recent_files.h"
+#include "support/mod_functions.h"
+#include "support/options.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -60,7 +60,7 @@ void MDIMain::openRecentFile(const QString& path)
 
 void MDIMain::fillRecentFiles()
 {
-    QMenu* menu = findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QMenu* menu = action(Command::File)->menu();
     for (QAction* old : recentFileActions_) {
         menu->removeAction(old);
         // The item may be the one being triggered; its name goes at once.

@@ -1,7 +1,7 @@
 #include "shell/recent_files.h"
 
 #include "platform/application.h"
-#include "shell/text_decoding.h"
+#include "support/text_decoding.h"
 
 #include <QDir>
 #include <QFile>

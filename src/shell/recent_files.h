@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/file_replace.h"
+#include "support/file_replace.h"
 
 #include <QString>
 #include <QStringList>

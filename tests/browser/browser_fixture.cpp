@@ -6,10 +6,10 @@
 #include "dbaccess/login_command_line.h"
 #include "dbaccess/odbc_connection.h"
 #include "platform/application.h"
-#include "shell/frm_error.h"
-#include "shell/options.h"
-#include "shell/trace_log.h"
-#include "support/modal_driver.h"
+#include "support/frm_error.h"
+#include "support/options.h"
+#include "support/trace_log.h"
+#include "testing/modal_driver.h"
 
 #include <QAction>
 #include <QApplication>

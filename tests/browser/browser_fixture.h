@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dbaccess/backend_connection.h"
-#include "dbaccess/odbc_test_env.h"
 #include "shell/mdi_main.h"
-#include "support/scripted_platform.h"
-#include "support/temp_database.h"
+#include "testing/odbc_test_env.h"
+#include "testing/scripted_platform.h"
+#include "testing/temp_database.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "browser_fixture.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
-#include "support/batch_wait.h"
+#include "testing/batch_wait.h"
 
 #include <QAction>
 #include <QClipboard>

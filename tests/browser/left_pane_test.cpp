@@ -4,9 +4,9 @@
 #include "platform/application.h"
 #include "platform/twips.h"
 #include "shell/mdi_main.h"
-#include "shell/trace_log.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/trace_log.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QPointer>

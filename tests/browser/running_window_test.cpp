@@ -7,9 +7,9 @@
 #include "dbaccess/gateway.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
-#include "shell/frm_save_prompt.h"
-#include "support/batch_wait.h"
-#include "support/modal_driver.h"
+#include "support/frm_save_prompt.h"
+#include "testing/batch_wait.h"
+#include "testing/modal_driver.h"
 
 #include <QAction>
 #include <QGuiApplication>

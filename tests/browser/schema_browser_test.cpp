@@ -10,7 +10,7 @@
 #include "dbaccess/gateway.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
-#include "support/batch_wait.h"
+#include "testing/batch_wait.h"
 
 #include <QAction>
 #include <QCoreApplication>

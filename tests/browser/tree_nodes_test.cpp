@@ -1,5 +1,6 @@
 #include "browser/tree_nodes.h"
 #include "dbaccess/app_error.h"
+#include "testing/error_of.h"
 
 #include <QTreeWidget>
 
@@ -12,15 +13,7 @@ namespace {
 using tsn::AppError;
 using tsn::browser::TreeNodes;
 
-long errorNumber(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using tsn::testing::errorNumber;
 
 QStringList keysOf(const QList<QTreeWidgetItem*>& nodes)
 {

@@ -5,8 +5,8 @@
 #include "platform/application.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
-#include "support/batch_wait.h"
-#include "support/window_start.h"
+#include "testing/batch_wait.h"
+#include "testing/window_start.h"
 
 #include <QAction>
 #include <QDir>

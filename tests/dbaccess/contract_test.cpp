@@ -5,7 +5,9 @@
 #include "dbaccess/backends.h"
 #include "dbaccess/dialect.h"
 #include "dbaccess/odbc_connection.h"
-#include "odbc_test_env.h"
+#include "testing/error_of.h"
+#include "testing/odbc_test_env.h"
+#include "testing/recordset_rows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +28,7 @@ namespace {
 
 using namespace tsn;
 using tsn::testing::PostgresScratchDatabase;
-using Rows = std::vector<std::vector<std::string>>;
+using tsn::testing::Rows;
 
 enum class Backend { Sqlite, OdbcSqlite, OdbcPostgres, OdbcOracle };
 
@@ -45,29 +47,9 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info)
     return "unknown";
 }
 
-AppError errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error was raised";
-    return AppError(0, {}, {});
-}
+using tsn::testing::errorOf;
 
-Rows readAll(Recordset& rs, const QLocale& locale = QLocale())
-{
-    rs.setLocale(locale);
-    Rows rows;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::vector<std::string> row;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            row.push_back(rs.text(i).toStdString());
-        rows.push_back(row);
-    }
-    return rows;
-}
+using tsn::testing::readAll;
 
 std::vector<std::string> upperNames(const Recordset& rs)
 {

@@ -1,8 +1,8 @@
 #include "dbaccess/app_error.h"
 #include "dbaccess/gateway.h"
-#include "shell/trace_log.h"
-#include "support/scripted_platform.h"
-#include "support/temp_database.h"
+#include "support/trace_log.h"
+#include "testing/scripted_platform.h"
+#include "testing/temp_database.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "dbaccess/login_command_line.h"
 
-#include "support/modal_driver.h"
+#include "testing/modal_driver.h"
 
 #include <QFile>
 #include <QProcess>

@@ -4,7 +4,7 @@
 #include "dbaccess/odbc_api.h"
 #include "dbaccess/odbc_diagnostics.h"
 #include "dbaccess/odbc_fetch.h"
-#include "odbc_test_env.h"
+#include "testing/odbc_test_env.h"
 
 #include <QTemporaryDir>
 

@@ -3,11 +3,12 @@
 #include "dbaccess/frm_login.h"
 #include "dbaccess/gateway.h"
 #include "dbaccess/login_command_line.h"
-#include "odbc_test_env.h"
 #include "platform/application.h"
 #include "shell/mdi_main.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "testing/login_fixture.h"
+#include "testing/modal_driver.h"
+#include "testing/odbc_test_env.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,24 +30,8 @@ using tsn::testing::whenModal;
 const char* const kProblem = "Database connection problem encountered.  Please review your "
                              "SQLNet/Net8 service name and login credentials.";
 
-class OdbcLogin : public ::testing::Test {
+class OdbcLogin : public tsn::testing::LoginFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(appFolder_.isValid());
-        application::setFolderForTesting(appFolder_.path());
-        setCommandLine(QString());
-        modDatabase::Close_Connection();
-    }
-    void TearDown() override
-    {
-        if (main_)
-            main_->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modDatabase::Close_Connection();
-        application::setFolderForTesting(QString());
-    }
-
     // Types the three values into the dialog as a user would and presses Enter; the main
     // window's load runs the Connect command.
     void logIn(const LoginValues& login)
@@ -80,10 +65,6 @@ protected:
         EXPECT_EQ(main_->panelText(3), QString());
         EXPECT_TRUE(main_->action(QStringLiteral("mnuFileConnect"))->isEnabled());
     }
-
-    QTemporaryDir appFolder_;
-    ScriptedPlatform platform_;
-    QPointer<MDIMain> main_;
 };
 
 TEST_F(OdbcLogin, TheLoginDialogConnectsToThePostgresServer)

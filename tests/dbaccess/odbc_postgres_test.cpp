@@ -7,12 +7,12 @@
 #include "dbaccess/odbc_connection.h"
 #include "dbaccess/odbc_connection_string.h"
 #include "dbaccess/odbc_fetch.h"
-#include "odbc_test_env.h"
-#include "support/scripted_platform.h"
+#include "testing/error_of.h"
+#include "testing/odbc_test_env.h"
+#include "testing/scripted_platform.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -23,23 +23,13 @@
 
 #include <cstring>
 #include <functional>
-#include <map>
 
 namespace {
 
 using namespace tsn;
 using tsn::testing::PostgresScratchDatabase;
 
-AppError errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error was raised";
-    return AppError(0, {}, {});
-}
+using tsn::testing::errorOf;
 
 QString firstValue(BackendConnection& db, const QString& sql)
 {
@@ -280,62 +270,9 @@ TEST_F(OdbcPostgres, ResultsAreReadThroughACursorUnlessTheUserSaysOtherwise)
     }
 }
 
-// A server of its own, so that stopping it disturbs no other test.
-class PrivateServer {
-public:
-    PrivateServer()
-    {
-        QProcess script;
-        // Inside the run's own server folder, whose removal at the end of the run also stops
-        // this one should the test be killed before it can.
-        script.start(QStringLiteral(TSN_PG_TEST_SERVER),
-                     {QStringLiteral("start"), qEnvironmentVariable("TSN_TEST_PG_DIR")});
-        if (!script.waitForFinished(180000) || script.exitCode() != 0) {
-            error_ = QString::fromLocal8Bit(script.readAllStandardError());
-            return;
-        }
-        static const QRegularExpression line(QStringLiteral("^export (\\w+)='(.*)'$"),
-                                             QRegularExpression::MultilineOption);
-        auto it = line.globalMatch(QString::fromLocal8Bit(script.readAllStandardOutput()));
-        while (it.hasNext()) {
-            const auto m = it.next();
-            values_[m.captured(1)] = m.captured(2);
-        }
-    }
-    ~PrivateServer()
-    {
-        if (values_.count(QStringLiteral("TSN_TEST_PG_DIR")))
-            QProcess::execute(QStringLiteral(TSN_PG_TEST_SERVER),
-                              {QStringLiteral("stop"), values_[QStringLiteral("TSN_TEST_PG_DIR")]});
-    }
-
-    const QString& error() const { return error_; }
-    bool started() const { return values_.count(QStringLiteral("TSN_TEST_PG")) > 0; }
-    LoginValues login()
-    {
-        qputenv("TSN_PRIVATE_PG", values_[QStringLiteral("TSN_TEST_PG")].toUtf8());
-        return *tsn::testing::loginFromEnvironment("TSN_PRIVATE_PG");
-    }
-    // pg_ctl with the given arguments on this server's data folder.
-    bool control(const QString& arguments)
-    {
-        const QString command = QStringLiteral("%1 -D '%2' -l '%3' %4")
-                                    .arg(values_[QStringLiteral("TSN_TEST_PG_CTL")],
-                                         values_[QStringLiteral("TSN_TEST_PG_DATA")],
-                                         values_[QStringLiteral("TSN_TEST_PG_LOG")], arguments);
-        QProcess process;
-        process.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
-        return process.waitForFinished(120000) && process.exitCode() == 0;
-    }
-
-private:
-    std::map<QString, QString> values_;
-    QString error_;
-};
-
 TEST_F(OdbcPostgres, AServerThatStopsFailsTheNextStatementAndConnectWorksOnceItIsBack)
 {
-    PrivateServer server;
+    tsn::testing::PrivatePostgresServer server;
     ASSERT_TRUE(server.started()) << server.error().toStdString();
     const LoginValues login = server.login();
     auto db = openBackend(login);

@@ -1,6 +1,7 @@
 #include "dbaccess/recordset.h"
 
 #include "dbaccess/app_error.h"
+#include "testing/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@ namespace {
 
 using tsn::CellKind;
 
-long errorNumber(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const tsn::AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using tsn::testing::errorNumber;
 
 tsn::Recordset twoRows()
 {

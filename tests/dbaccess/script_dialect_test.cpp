@@ -1,8 +1,8 @@
 #include "dbaccess/gateway.h"
-#include "dbaccess/odbc_test_env.h"
 #include "dbaccess/script_dialect.h"
-#include "support/scripted_platform.h"
-#include "support/temp_database.h"
+#include "testing/odbc_test_env.h"
+#include "testing/scripted_platform.h"
+#include "testing/temp_database.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "dbaccess/sql_lexer.h"
+#include "testing/qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-// Readable strings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

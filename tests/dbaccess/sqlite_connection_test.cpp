@@ -1,5 +1,7 @@
 #include "dbaccess/app_error.h"
 #include "dbaccess/sqlite_connection.h"
+#include "testing/error_of.h"
+#include "testing/recordset_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,31 +19,11 @@ namespace {
 using tsn::AppError;
 using tsn::kErrDataAccess;
 using tsn::kErrRejected;
-using Rows = std::vector<std::vector<std::string>>;
+using tsn::testing::Rows;
 
-AppError errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error was raised";
-    return AppError(0, {}, {});
-}
+using tsn::testing::errorOf;
 
-Rows readAll(tsn::Recordset& rs, const QLocale& locale)
-{
-    rs.setLocale(locale);
-    Rows rows;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::vector<std::string> row;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            row.push_back(rs.text(i).toStdString());
-        rows.push_back(row);
-    }
-    return rows;
-}
+using tsn::testing::readAll;
 
 // A second handle on the same file, as another program would hold it.
 class ForeignLock {

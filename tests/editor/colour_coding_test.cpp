@@ -1,17 +1,12 @@
 #include "editor/colour_coding.h"
 #include "editor/rtf_reader.h"
+#include "testing/qt_printers.h"
 
 #include <gtest/gtest.h>
 
 #include <QLatin1StringView>
 
 #include <ostream>
-
-// Readable strings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 using namespace tsn;
 

@@ -1,3 +1,4 @@
+#include "colour_printers.h"
 #include "editor/colour_coding.h"
 #include "editor/rtf_reader.h"
 
@@ -7,20 +8,7 @@
 
 #include <ostream>
 
-// Readable strings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 using namespace tsn;
-
-namespace tsn {
-inline void PrintTo(const ColourRun& run, std::ostream* out)
-{
-    *out << "{" << run.start << "," << run.length << "," << run.colour << "}";
-}
-} // namespace tsn
 
 namespace {
 

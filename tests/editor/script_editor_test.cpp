@@ -1,9 +1,10 @@
+#include "colour_printers.h"
 #include "editor/colour_coding.h"
 #include "editor/rtf_reader.h"
 #include "editor/script_editor.h"
 #include "platform/busy_pointer.h"
-#include "shell/options.h"
-#include "support/modal_driver.h"
+#include "support/options.h"
+#include "testing/modal_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,7 @@
 #include <ostream>
 #include <random>
 
-// Readable strings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 using namespace tsn;
-
-namespace tsn {
-inline void PrintTo(const ColourRun& run, std::ostream* out)
-{
-    *out << "{" << run.start << "," << run.length << "," << run.colour << "}";
-}
-} // namespace tsn
 
 namespace {
 

@@ -1,14 +1,15 @@
 #include "favourites/favourites_commands.h"
 #include "favourites/frm_favorites.h"
 #include "query/frm_query.h"
-#include "shell/frm_error.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/scripted_platform.h"
+#include "support/frm_error.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/scripted_platform.h"
 
 #include "platform/application.h"
-#include "support/modal_driver.h"
+#include "testing/file_bytes.h"
+#include "testing/modal_driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,18 +39,9 @@ using tsn::testing::ScriptedPlatform;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using tsn::testing::fileBytes;
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using tsn::testing::writeBytes;
 
 // The main window as the favourites see it.
 struct MainWindowHost : FavouritesHost {

@@ -1,5 +1,5 @@
 #include "favourites/frm_favorites.h"
-#include "support/modal_driver.h"
+#include "testing/modal_driver.h"
 
 #include <QApplication>
 #include <QLabel>

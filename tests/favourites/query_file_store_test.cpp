@@ -1,6 +1,8 @@
 #include "dbaccess/app_error.h"
 #include "favourites/query_file_store.h"
 #include "platform/application.h"
+#include "testing/error_of.h"
+#include "testing/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,29 +29,11 @@ Pairs pairsOf(const ColQueryFiles& list)
     return pairs;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using tsn::testing::fileBytes;
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using tsn::testing::writeBytes;
 
-// The throw's number, or 0 when nothing was thrown.
-long failureNumber(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using tsn::testing::errorNumber;
 
 QString u(const char* utf8)
 {
@@ -211,11 +195,11 @@ TEST_F(FavouritesFolder, AppendLeavesEveryEarlierByteAlone)
 TEST_F(FavouritesFolder, AppendFailsWithoutCreatingTheFolder)
 {
     const QString missing = dir_.filePath(QStringLiteral("Elsewhere/Queries/Queries.dat"));
-    EXPECT_EQ(failureNumber([&] { Append_Favourite("A", "/a", missing); }), 76);
+    EXPECT_EQ(errorNumber([&] { Append_Favourite("A", "/a", missing); }), 76);
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("Elsewhere"))));
 
     ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Queries/Queries.dat")));
-    EXPECT_EQ(failureNumber([&] { Append_Favourite("A", "/a", file_); }), 75)
+    EXPECT_EQ(errorNumber([&] { Append_Favourite("A", "/a", file_); }), 75)
         << "a folder where the file should be";
 }
 
@@ -255,22 +239,22 @@ TEST(ColQueryFilesTest, KeepsOrderAndFindsByPositionOrKey)
     EXPECT_EQ(list.Item(3).QueryName(), QStringLiteral("Three"));
     EXPECT_EQ(list.Item(QStringLiteral("k2")).QueryName(), QStringLiteral("Two"));
 
-    EXPECT_EQ(failureNumber([&] { list.Add("Again", "/x", "k2"); }), 457);
+    EXPECT_EQ(errorNumber([&] { list.Add("Again", "/x", "k2"); }), 457);
     EXPECT_EQ(list.Count(), 103) << "a failed add adds nothing";
-    EXPECT_EQ(failureNumber([&] { list.Item(0); }), 9);
-    EXPECT_EQ(failureNumber([&] { list.Item(104); }), 9);
-    EXPECT_EQ(failureNumber([&] { list.Item(QStringLiteral("none")); }), 5);
-    EXPECT_EQ(failureNumber([&] { list.Item(QString()); }), 5) << "an empty key finds nothing";
+    EXPECT_EQ(errorNumber([&] { list.Item(0); }), 9);
+    EXPECT_EQ(errorNumber([&] { list.Item(104); }), 9);
+    EXPECT_EQ(errorNumber([&] { list.Item(QStringLiteral("none")); }), 5);
+    EXPECT_EQ(errorNumber([&] { list.Item(QString()); }), 5) << "an empty key finds nothing";
 
     list.Remove(QStringLiteral("k2"));
     EXPECT_EQ(list.Item(2).QueryName(), QStringLiteral("Three"));
-    EXPECT_EQ(failureNumber([&] { list.Item(QStringLiteral("k2")); }), 5);
+    EXPECT_EQ(errorNumber([&] { list.Item(QStringLiteral("k2")); }), 5);
     list.Add(QStringLiteral("Two again"), QString(), QStringLiteral("k2"));
     EXPECT_EQ(list.Item(QStringLiteral("k2")).QueryName(), QStringLiteral("Two again"))
         << "a removed key is free again";
     list.Remove(1);
     EXPECT_EQ(list.Item(1).QueryName(), QStringLiteral("Three"));
-    EXPECT_EQ(failureNumber([&] { list.Remove(200); }), 9);
+    EXPECT_EQ(errorNumber([&] { list.Remove(200); }), 9);
 
     QStringList names;
     for (const CQueryFile& favourite : list)

@@ -3,9 +3,9 @@
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "query/query_host.h"
-#include "shell/options.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QApplication>
 #include <QCheckBox>

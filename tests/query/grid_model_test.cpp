@@ -2,6 +2,7 @@
 #include "platform/twips.h"
 #include "query/flex_grid.h"
 #include "query/grid_model.h"
+#include "testing/error_of.h"
 
 #include <QHeaderView>
 #include <QProxyStyle>
@@ -28,15 +29,7 @@ void fillCoordinates(GridModel& grid, int rows, int cols)
             grid.setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
 }
 
-long errorNumber(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using tsn::testing::errorNumber;
 
 TEST(GridModel, StartsAsTheOneFixedCell)
 {

@@ -3,7 +3,7 @@
 // and what to do, never a hang or a crash, and the user's script and data stay as they were.
 #include "run_fixture.h"
 
-#include "support/modal_driver.h"
+#include "testing/modal_driver.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

@@ -3,7 +3,8 @@
 #include "dbaccess/app_error.h"
 #include "dbaccess/backends.h"
 #include "dbaccess/dialect.h"
-#include "dbaccess/odbc_test_env.h"
+#include "testing/error_of.h"
+#include "testing/odbc_test_env.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -17,16 +18,7 @@ namespace {
 
 using namespace tsn;
 
-AppError errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error was raised";
-    return AppError(0, {}, {});
-}
+using tsn::testing::errorOf;
 
 QStringList linesOf(const PlanResult& plan)
 {

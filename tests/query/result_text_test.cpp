@@ -3,7 +3,7 @@
 #include "dbaccess/recordset.h"
 #include "dbaccess/sqlite_connection.h"
 #include "query/cstring.h"
-#include "support/temp_database.h"
+#include "testing/temp_database.h"
 
 #include <QLocale>
 

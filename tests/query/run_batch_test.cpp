@@ -3,17 +3,13 @@
 #include "run_fixture.h"
 
 #include "dbaccess/gateway.h"
-#include "support/batch_wait.h"
+#include "testing/batch_wait.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTextCursor>
-
-#include <map>
 
 namespace {
 
@@ -262,62 +258,13 @@ INSTANTIATE_TEST_SUITE_P(, RunBatch, ::testing::Values(Server::Sqlite, Server::P
 
 namespace {
 
-// A PostgreSQL server of this test's own, started with the test command's script, so that it can
-// be stopped under a connected window.
-class OwnServer {
-public:
-    OwnServer()
-    {
-        QProcess script;
-        script.start(QStringLiteral(TSN_PG_TEST_SERVER), {QStringLiteral("start")});
-        if (!script.waitForFinished(180000) || script.exitCode() != 0) {
-            error_ = QString::fromLocal8Bit(script.readAllStandardError());
-            return;
-        }
-        static const QRegularExpression line(QStringLiteral("^export (\\w+)='(.*)'$"),
-                                             QRegularExpression::MultilineOption);
-        auto it = line.globalMatch(QString::fromLocal8Bit(script.readAllStandardOutput()));
-        while (it.hasNext()) {
-            const auto m = it.next();
-            values_[m.captured(1)] = m.captured(2);
-        }
-    }
-    ~OwnServer()
-    {
-        if (!value("TSN_TEST_PG_DIR").isEmpty())
-            QProcess::execute(QStringLiteral(TSN_PG_TEST_SERVER),
-                              {QStringLiteral("stop"), value("TSN_TEST_PG_DIR")});
-    }
-    OwnServer(const OwnServer&) = delete;
-    OwnServer& operator=(const OwnServer&) = delete;
-
-    const QString& error() const { return error_; }
-    QString value(const char* name) const
-    {
-        const auto it = values_.find(QString::fromLatin1(name));
-        return it == values_.end() ? QString() : it->second;
-    }
-    bool stop() const
-    {
-        QProcess process;
-        process.start(
-            QStringLiteral("sh"),
-            {QStringLiteral("-c"), QStringLiteral("%1 -D '%2' -m fast -w stop")
-                                       .arg(value("TSN_TEST_PG_CTL"), value("TSN_TEST_PG_DATA"))});
-        return process.waitForFinished(120000) && process.exitCode() == 0;
-    }
-
-private:
-    std::map<QString, QString> values_;
-    QString error_;
-};
-
 TEST(RunBatchOnAStoppedServer, EveryStatementFailsAndTheBatchEnds)
 {
     // Only where the test command provides PostgreSQL.
     if (!tsn::testing::postgresLogin())
         GTEST_SKIP() << tsn::testing::noPostgresReason().toStdString();
-    OwnServer server;
+    // Stopped under a connected window.
+    tsn::testing::PrivatePostgresServer server;
     ASSERT_FALSE(server.value("TSN_TEST_PG").isEmpty()) << server.error().toStdString();
     const QStringList login = server.value("TSN_TEST_PG").split(QLatin1Char('|'));
     ASSERT_EQ(login.size(), 3);

@@ -2,7 +2,7 @@
 
 #include "dbaccess/db_connection.h"
 #include "dbaccess/gateway.h"
-#include "support/batch_wait.h"
+#include "testing/batch_wait.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dbaccess/odbc_test_env.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "query/query_host.h"
-#include "shell/options.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "testing/odbc_test_env.h"
+#include "testing/scripted_platform.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -8,8 +8,8 @@
 #include "query/frm_query.h"
 #include "query/grid_model.h"
 #include "query/query_host.h"
-#include "shell/options.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "testing/scripted_platform.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -3,6 +3,7 @@
 #include "run_fixture.h"
 
 #include "platform/twips.h"
+#include "testing/file_bytes.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,14 +22,9 @@ namespace {
 using tsn::testing::RunWindowTest;
 using tsn::testing::Server;
 
-class RunOutput : public RunWindowTest {
-protected:
-    QByteArray fileBytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-};
+using tsn::testing::fileBytes;
+
+class RunOutput : public RunWindowTest {};
 
 TEST_P(RunOutput, TheGridShowsNamesValuesAndHiddenRowNumbers)
 {

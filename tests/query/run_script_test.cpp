@@ -2,9 +2,9 @@
 // servers: blocks that hold semicolons, literals over several lines, comments left open.
 #include "run_fixture.h"
 
-#include "shell/options.h"
+#include "support/options.h"
 
-#include "support/batch_wait.h"
+#include "testing/batch_wait.h"
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>

@@ -5,12 +5,12 @@
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "shell/frm_about.h"
-#include "shell/frm_error.h"
 #include "shell/frm_options.h"
-#include "shell/frm_save_prompt.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_trace.h"
-#include "shell/trace_log.h"
+#include "support/frm_error.h"
+#include "support/frm_save_prompt.h"
+#include "support/trace_log.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -105,7 +105,7 @@ TEST_F(AccessibleTexts, EveryDialogSaysWhatItShows)
     std::unique_ptr<QWidget> windows[] = {
         std::make_unique<frmLogin>(main_),      std::make_unique<frmOptions>(main_),
         std::make_unique<frmSavePrompt>(main_), std::make_unique<frmFavorites>(main_),
-        std::make_unique<tsn::frmError>(main_), std::make_unique<tsn::frmTrace>(log, main_),
+        std::make_unique<frmError>(main_),      std::make_unique<frmTrace>(log, main_),
         std::make_unique<frmAbout>(main_),      std::make_unique<frmSplash>([] {}),
     };
     for (const auto& window : windows) {

@@ -2,12 +2,13 @@
 #include "main_window_fixture.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
+#include "shell/command_table.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/batch_wait.h"
-#include "support/scripted_platform.h"
-#include "support/temp_database.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/batch_wait.h"
+#include "testing/scripted_platform.h"
+#include "testing/temp_database.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,28 @@ using namespace tsn;
 namespace {
 
 using Commands = MainWindowFixture;
+
+// Every command is one menu, menu item or button of the window, found under the name the table
+// gives it, and found again from that name; a name that is no command finds nothing.
+TEST_F(Commands, EachCommandIsOneActionUnderItsOwnName)
+{
+    QSet<QAction*> seen;
+    for (std::size_t i = 0; i < kCommandCount; ++i) {
+        const auto command = static_cast<Command>(i);
+        const QString name = QString::fromLatin1(commandName(command));
+        QAction* action = main_->action(command);
+        ASSERT_NE(action, nullptr) << name.toStdString();
+        EXPECT_EQ(action->objectName(), name);
+        EXPECT_EQ(main_->action(name), action);
+        EXPECT_EQ(commandNamed(name.toStdString()), command);
+        EXPECT_FALSE(seen.contains(action)) << name.toStdString();
+        seen.insert(action);
+    }
+    EXPECT_EQ(main_->action(QStringLiteral("mnuEditSelectAll")), nullptr);
+    EXPECT_EQ(commandNamed("mnuEditSelectAll"), std::nullopt);
+    EXPECT_EQ(main_->findChild<QMenu*>(QStringLiteral("mnuWindow")),
+              main_->action(Command::Window)->menu());
+}
 
 TEST_F(Commands, SelectAllTakesWhateverTheFocusedControlHolds)
 {

@@ -2,14 +2,14 @@
 #include "platform/application.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
-#include "shell/frm_save_prompt.h"
 #include "shell/frm_trace.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/file_bytes.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/frm_save_prompt.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/file_bytes.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QDir>
@@ -36,12 +36,7 @@ using tsn::testing::whenModal;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using tsn::testing::writeBytes;
 
 class Documents : public MainWindowFixture {
 protected:
@@ -204,7 +199,7 @@ TEST_F(Documents, AScriptWhoseFileVanishedAfterOpeningIsSavedAgainOrKept)
 {
     // The file alone is gone: Save writes it again.
     const QString file = path("vanishing.sql");
-    writeFile(file, "select 1 from dual\r\n");
+    writeBytes(file, "select 1 from dual\r\n");
     main_->Open_Query_File(file);
     frmQuery* query = main_->activeQueryWindow();
     ASSERT_NE(query, nullptr);
@@ -220,7 +215,7 @@ TEST_F(Documents, AScriptWhoseFileVanishedAfterOpeningIsSavedAgainOrKept)
     const QString folder = path("gone");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString inside = folder + QStringLiteral("/script.sql");
-    writeFile(inside, "select 2 from dual\r\n");
+    writeBytes(inside, "select 2 from dual\r\n");
     main_->Open_Query_File(inside);
     query = main_->activeQueryWindow();
     ASSERT_TRUE(QDir(folder).removeRecursively());
@@ -257,7 +252,7 @@ TEST_F(Documents, OpeningAMissingFileNamesItAndOpensNothing)
 
     // Bytes that are not UTF-8 read as Windows-1252.
     const QString legacy = path("legacy.sql");
-    writeFile(legacy, QByteArray("select '\xE9t\xE9' from dual\r\n"));
+    writeBytes(legacy, QByteArray("select '\xE9t\xE9' from dual\r\n"));
     main_->Open_Query_File(legacy);
     ASSERT_EQ(windows().size(), 1);
     EXPECT_EQ(windows().front()->scriptText(), QStringLiteral("select 'été' from dual"));
@@ -269,7 +264,7 @@ TEST_F(Documents, BinaryAndLargeFilesOpenWhole)
     QByteArray bytes;
     for (int i = 0; i < 4096; ++i)
         bytes.append(static_cast<char>(i % 256));
-    writeFile(binary, bytes);
+    writeBytes(binary, bytes);
     main_->Open_Query_File(binary);
     ASSERT_EQ(windows().size(), 1);
     EXPECT_TRUE(platform_->messages.empty());
@@ -280,7 +275,7 @@ TEST_F(Documents, BinaryAndLargeFilesOpenWhole)
     QByteArray script;
     while (script.size() < 20 * 1024 * 1024)
         script.append(line);
-    writeFile(large, script);
+    writeBytes(large, script);
     main_->Open_Query_File(large);
     ASSERT_EQ(windows().size(), 2);
     EXPECT_EQ(windows().back()->scriptText().size(), script.size() - 2);
@@ -308,7 +303,7 @@ TEST_F(Documents, AScriptOpenedAndSavedUnchangedKeepsItsBytes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString file = path("round.sql");
-        writeFile(file, c.file);
+        writeBytes(file, c.file);
         main_->Open_Query_File(file);
         frmQuery* query = main_->activeQueryWindow();
         ASSERT_NE(query, nullptr);

@@ -1,12 +1,12 @@
 // Edit > Find..., Find Next, Find Previous and Replace... in the main window: the match selected
 // and in view, around the end of the script, match case and whole word, Replace All as one step
 // that Undo takes back, and Ctrl+F still Results in File.
-#include "editor/find_dialog.h"
+#include "editor/frm_find.h"
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,10 +38,10 @@ protected:
         return query;
     }
     // Edit > Find... (or Replace...) with the text typed into its box.
-    FindDialog* open(const char* command, const QString& what)
+    frmFind* open(const char* command, const QString& what)
     {
         trigger(command);
-        FindDialog* dialog = main_->findDialog();
+        frmFind* dialog = main_->findDialog();
         EXPECT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
         dialog->txtFind()->setText(what);
@@ -65,7 +65,7 @@ TEST_F(FindReplace, FindNextGoesFromLineToLineAndAroundTheEnd)
     top.setPosition(0);
     query->txtSQL()->setTextCursor(top);
 
-    FindDialog* dialog = open("mnuEditFind", QStringLiteral("ename"));
+    frmFind* dialog = open("mnuEditFind", QStringLiteral("ename"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Find"));
     EXPECT_FALSE(dialog->txtReplace()->isVisible()) << "Find has no replacement box";
     QTest::mouseClick(dialog->cmdFindNext(), Qt::LeftButton);
@@ -111,7 +111,7 @@ TEST_F(FindReplace, WholeWordNotFoundAndTheMatchScrolledIntoView)
     QScrollBar* scroll = query->txtSQL()->verticalScrollBar();
     ASSERT_EQ(scroll->value(), 0);
 
-    FindDialog* dialog = open("mnuEditFind", QStringLiteral("emp"));
+    frmFind* dialog = open("mnuEditFind", QStringLiteral("emp"));
     dialog->chkWholeWord()->setChecked(true);
     EXPECT_TRUE(dialog->findNext(false));
     EXPECT_EQ(selection(query), std::make_tuple(301, 19, QStringLiteral("emp")))
@@ -145,7 +145,7 @@ TEST_F(FindReplace, ReplaceAllIsOneStepThatUndoTakesBack)
         frmQuery* query = windowWith(before);
         ASSERT_EQ(query->scriptText(), before);
 
-        FindDialog* dialog = open("mnuEditReplace", QStringLiteral("emp"));
+        frmFind* dialog = open("mnuEditReplace", QStringLiteral("emp"));
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Replace"));
         dialog->chkWholeWord()->setChecked(true);
         dialog->txtReplace()->setText(QStringLiteral("dept"));
@@ -170,7 +170,7 @@ TEST_F(FindReplace, ReplaceTakesTheMatchThatIsSelectedThenSelectsTheNext)
     QTextCursor top = query->txtSQL()->textCursor();
     top.setPosition(0);
     query->txtSQL()->setTextCursor(top);
-    FindDialog* dialog = open("mnuEditReplace", QStringLiteral("a"));
+    frmFind* dialog = open("mnuEditReplace", QStringLiteral("a"));
     dialog->txtReplace()->setText(QStringLiteral("x"));
     QTest::mouseClick(dialog->cmdReplace(), Qt::LeftButton);
     EXPECT_EQ(query->scriptText(), QStringLiteral("a = 1\r\nb = a\r\nc = a"))

@@ -6,16 +6,17 @@
 #include "favourites/query_file_store.h"
 #include "platform/application.h"
 #include "query/frm_query.h"
-#include "shell/file_replace.h"
 #include "shell/frm_options.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/batch_wait.h"
-#include "support/child_test.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
-#include "support/temp_database.h"
+#include "support/file_replace.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/batch_wait.h"
+#include "testing/child_test.h"
+#include "testing/file_bytes.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
+#include "testing/temp_database.h"
 
 #include <QAction>
 #include <QDir>
@@ -52,11 +53,7 @@ const OldFile kOldFiles[] = {
     {"Queries/Queries.dat", "Old|/q/old.sql\r\n"},
 };
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using tsn::testing::fileBytes;
 
 // From here on no file of this process grows past the limit.
 void limitFileSize()

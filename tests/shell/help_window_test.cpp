@@ -8,8 +8,9 @@
 #include "shell/help_placement.h"
 #include "shell/help_topics.h"
 #include "shell/help_window.h"
-#include "shell/mod_functions.h"
-#include "support/modal_driver.h"
+#include "support/form_helpers.h"
+#include "testing/modal_driver.h"
+#include "testing/qt_printers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,12 +40,6 @@
 #include <ostream>
 
 #include <unistd.h>
-
-// Readable strings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 using namespace tsn;
 using tsn::testing::waitUntil;
@@ -531,7 +526,7 @@ TEST(HelpManual, MenusAndKeysNamesEveryCommandAndItsShortcut)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = pageText(QString::fromUtf8(file.readAll()));
     for (const MenuEntry& entry : menuBarEntries()) {
-        if (!entry.name)
+        if (!entry.command)
             continue;
         const QString caption = QString::fromUtf8(entry.caption).remove(QLatin1Char('&'));
         EXPECT_TRUE(text.contains(caption)) << caption.toStdString();

@@ -2,10 +2,10 @@
 
 #include "platform/application.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -7,9 +7,10 @@
 #include "shell/frm_splash.h"
 #include "shell/frm_trace.h"
 #include "shell/mdi_main.h"
-#include "shell/trace_log.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/trace_log.h"
+#include "testing/login_fixture.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,28 +73,13 @@ void answerLogin(const QString& service)
     });
 }
 
-class MainWindowRun : public ::testing::Test {
+class MainWindowRun : public tsn::testing::LoginFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(appFolder_.isValid());
-        application::setFolderForTesting(appFolder_.path());
+        LoginFixture::SetUp();
         platform_->computerName = QStringLiteral("TESTBOX");
-        modDatabase::Close_Connection();
     }
-    void TearDown() override
-    {
-        if (main_)
-            main_->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        modDatabase::Close_Connection();
-        setCommandLine(QString());
-        application::setFolderForTesting(QString());
-    }
-
-    QTemporaryDir appFolder_;
-    ScriptedPlatform platform_;
-    QPointer<MDIMain> main_;
 };
 
 TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)

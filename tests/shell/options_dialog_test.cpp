@@ -1,7 +1,7 @@
 #include "shell/frm_options.h"
-#include "shell/options.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "options_file_fixture.h"
+#include "support/options_file_fixture.h"
 
 #include <gtest/gtest.h>
 

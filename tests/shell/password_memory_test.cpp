@@ -7,13 +7,13 @@
 #include "dbaccess/secret_text.h"
 #include "platform/application.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "shell/options_file.h"
-#include "support/login_fixture.h"
-#include "support/memory_scan.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
-#include "support/temp_database.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "testing/login_fixture.h"
+#include "testing/memory_scan.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
+#include "testing/temp_database.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "shell/command_table.h"
-#include "support/batch_wait.h"
-#include "support/temp_database.h"
-#include "support/window_start.h"
+#include "testing/batch_wait.h"
+#include "testing/temp_database.h"
+#include "testing/window_start.h"
 
 #include <QFile>
 #include <QHeaderView>

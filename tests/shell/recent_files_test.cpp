@@ -3,10 +3,10 @@
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
 #include "shell/recent_files.h"
-#include "support/file_bytes.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "testing/file_bytes.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QDir>

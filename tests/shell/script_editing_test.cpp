@@ -5,7 +5,7 @@
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
+#include "support/options.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // A long script typed into a query window of the main window and run with F5, as a user does it,
 // on SQLite and on the PostgreSQL test server.
 #include "dbaccess/gateway.h"
-#include "dbaccess/odbc_test_env.h"
 #include "main_window_fixture.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
-#include "support/batch_wait.h"
-#include "support/temp_database.h"
+#include "testing/batch_wait.h"
+#include "testing/odbc_test_env.h"
+#include "testing/temp_database.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>

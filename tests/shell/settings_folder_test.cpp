@@ -4,10 +4,10 @@
 #include "query/frm_query.h"
 #include "shell/frm_options.h"
 #include "shell/mdi_main.h"
-#include "shell/options.h"
-#include "support/file_bytes.h"
-#include "support/modal_driver.h"
-#include "support/scripted_platform.h"
+#include "support/options.h"
+#include "testing/file_bytes.h"
+#include "testing/modal_driver.h"
+#include "testing/scripted_platform.h"
 
 #include <QAction>
 #include <QDialog>

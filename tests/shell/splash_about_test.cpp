@@ -1,6 +1,6 @@
 #include "shell/frm_about.h"
 #include "shell/frm_splash.h"
-#include "support/modal_driver.h"
+#include "testing/modal_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "shell/frm_trace.h"
-#include "shell/mod_functions.h"
-#include "shell/trace_log.h"
+#include "support/mod_functions.h"
+#include "support/trace_log.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -54,7 +54,7 @@ TEST(TraceWindow, ShowsEarlierAndLaterEntriesNewestAtTheTop)
     log.add(QStringLiteral("CREATE TABLE PLAN_TABLE (ID NUMBER)"));
     log.add(QStringLiteral("SELECT *\r\nFROM DUAL"));
 
-    tsn::frmTrace window(log);
+    frmTrace window(log);
     EXPECT_EQ(window.objectName(), QStringLiteral("frmTrace"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Trace Log"));
     EXPECT_TRUE(window.isWindow());
@@ -84,7 +84,7 @@ TEST(TraceWindow, ShowsEarlierAndLaterEntriesNewestAtTheTop)
 TEST(TraceWindow, HideKeepsTheTextAndShowBringsItBack)
 {
     modFunctions::Write_Trace(QStringLiteral("written before the window"));
-    std::unique_ptr<tsn::frmTrace> window(modFunctions::Load_Trace_Window());
+    std::unique_ptr<frmTrace> window(modFunctions::Load_Trace_Window());
     EXPECT_FALSE(window->isVisible());
     auto* box = window->findChild<QPlainTextEdit*>(QStringLiteral("txtSQL"));
     EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("written before the window\n\n")));

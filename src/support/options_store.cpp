@@ -1,0 +1,75 @@
+#include "platform/application.h"
+#include "support/file_replace.h"
+#include "support/mod_functions.h"
+#include "support/options.h"
+#include "support/options_file.h"
+#include "support/text_decoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace modFunctions {
+namespace {
+
+// A file that is there but cannot be read gets the lines appended, as older versions did; a
+// missing one is created whole, so a failed write never leaves a partial file to read next time.
+void appendDefaultLines(const QString& path, const QByteArray& lines)
+{
+    if (!QFileInfo::exists(path)) {
+        tsn::replaceFile(path, lines);
+        return;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(lines);
+}
+
+// The file's first lines, never more than a load can use: a file of any size, a line of any
+// length, costs no more than kMaxReadBytes. When the file goes on, the part of a line the read cut
+// off is dropped; that line was too long, or lay beyond the sixth.
+ReadResult readOptionsLines(const QString& path)
+{
+    ReadResult result;
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return result;
+    constexpr qsizetype limit = tsn::options_file::kMaxReadBytes;
+    QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return result;
+    if (bytes.size() > limit) {
+        bytes.truncate(limit);
+        const qsizetype lastBreak = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        bytes.truncate(lastBreak + 1);
+    }
+    result.content = tsn::decodeUtf8OrWindows1252(bytes);
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+void Load_Options()
+{
+    const QString path = optionsFilePath();
+    ReadResult read = readOptionsLines(path);
+    if (!read.ok) {
+        const QByteArray lines = tsn::options_file::encode(tsn::options_file::defaults());
+        appendDefaultLines(path, lines);
+        // Read back what the new file holds even when it could not be written: a read-only
+        // application folder still gives the defaults instead of an empty record.
+        tsn::options_file::decode(QString::fromUtf8(lines), Options());
+        return;
+    }
+    tsn::options_file::decode(read.content, Options());
+}
+
+tsn::FileReplaceResult Save_Options(const tsn::OptionsRecord& record)
+{
+    tsn::application::makeFolderFor(optionsFilePath());
+    return tsn::replaceFile(optionsFilePath(), tsn::options_file::encode(record));
+}
+
+} // namespace modFunctions

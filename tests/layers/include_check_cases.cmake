@@ -1,0 +1,72 @@
+# cmake -DCHECK=<check_layers.cmake> -DWORK_DIR=<folder> -DQT_INCLUDE_ROOT=<qt6 include folder>
+#       -P include_check_cases.cmake
+# A small tree of two folders, low (logic and widgets) and high (logic), where high links low's
+# logic: each case adds one include to one file and names what the check must say, or nothing
+# when the include is allowed.
+cmake_minimum_required(VERSION 3.25)
+
+set(cases
+  "low/a.cpp|#include \"low/a.h\"|"
+  "high/b.cpp|#include \"low/a.h\"|"
+  "low/w.cpp|#include \"low/a.h\"|"
+  "low/a.cpp|#include <QString>|"
+  "low/a.cpp|#include <QtCore/QString>|"
+  "low/w.cpp|#include <QWidget>|"
+  "low/a.cpp|#include \"high/b.h\"|low/a.cpp (lib_low) includes high/b.h of lib_high, which lib_low does not link"
+  "high/b.cpp|#include \"low/w.h\"|high/b.cpp (lib_high) includes low/w.h of lib_low_widgets, which lib_high does not link"
+  "low/a.cpp|#include \"low/w.h\"|low/a.cpp (lib_low) includes low/w.h of lib_low_widgets, which lib_low does not link"
+  "low/a.cpp|#include \"low/unlisted.h\"|low/a.cpp includes low/unlisted.h, which no library lists"
+  "low/a.cpp|#include <QWidget>|low/a.cpp (lib_low, logic without windows) includes <QWidget> of QtWidgets"
+  "low/a.h|  #  include <QtWidgets/QLabel>|low/a.h (lib_low, logic without windows) includes <QtWidgets/QLabel> of QtWidgets"
+  "high/b.cpp|#include <QColor>|high/b.cpp (lib_high, logic without windows) includes <QColor> of QtGui"
+)
+
+set(root ${WORK_DIR}/src)
+set(manifest ${WORK_DIR}/manifest.cmake)
+file(WRITE ${manifest} "
+set(TSN_LIBRARIES lib_low lib_low_widgets lib_high)
+set(TSN_lib_low_CORE ON)
+set(TSN_lib_low_ALLOWED lib_low)
+set(TSN_lib_low_SOURCES \"${root}/low/a.h;${root}/low/a.cpp\")
+set(TSN_lib_low_widgets_CORE OFF)
+set(TSN_lib_low_widgets_ALLOWED lib_low_widgets lib_low)
+set(TSN_lib_low_widgets_SOURCES \"${root}/low/w.h;${root}/low/w.cpp\")
+set(TSN_lib_high_CORE ON)
+set(TSN_lib_high_ALLOWED lib_high lib_low)
+set(TSN_lib_high_SOURCES \"${root}/high/b.h;${root}/high/b.cpp\")
+set(TSN_SOURCE_ROOT ${root})
+set(TSN_QT_INCLUDE_ROOT ${QT_INCLUDE_ROOT})
+")
+
+set(failures)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 file)
+  list(GET parts 1 include)
+  list(LENGTH parts count)
+  set(expected)
+  if(count GREATER 2)
+    list(GET parts 2 expected)
+  endif()
+  file(REMOVE_RECURSE ${root})
+  foreach(name low/a.h low/a.cpp low/w.h low/w.cpp low/unlisted.h high/b.h high/b.cpp)
+    file(WRITE ${root}/${name} "// ${name}\n")
+  endforeach()
+  file(APPEND ${root}/${file} "${include}\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -P ${CHECK}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
+  if(expected)
+    string(FIND "${flat}" "${expected}" at)
+    if(result EQUAL 0 OR at EQUAL -1)
+      list(APPEND failures "${file} with '${include}' should fail saying '${expected}'; got: ${flat}")
+    endif()
+  elseif(NOT result EQUAL 0)
+    list(APPEND failures "${file} with '${include}' should pass; got: ${flat}")
+  endif()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()

@@ -1,7 +1,0 @@
-tsn_add_tests(tsn_platform_tests
-  SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/file_filter_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/application_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/program_options_test.cpp
-  LIBS tsn_platform Qt6::Test)
-add_dependencies(tsn_platform_tests tessellon)

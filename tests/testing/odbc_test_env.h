@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dbaccess/backend_connection.h"
+
+#include <QString>
+
+#include <map>
+#include <optional>
+
+// What the ODBC tests reach: the PostgreSQL server the test command starts (TSN_TEST_PG holds
+// "user|password|ODBC connection string"), an Oracle service when TESSELLON_TEST_ORACLE holds
+// "user|password|service", and the ODBC drivers installed here.
+namespace tsn::testing {
+
+// The three values of such a variable; nullopt when it is not set.
+std::optional<LoginValues> loginFromEnvironment(const char* variable);
+
+std::optional<LoginValues> postgresLogin();
+QString noPostgresReason();
+
+// The same connection string with another DATABASE=.
+QString withDatabase(const QString& connectionString, const QString& database);
+
+bool odbcDriverInstalled(const QString& name);
+
+// A database of its own on the PostgreSQL test server for one test, owned by the test role and
+// dropped, with every session still on it, when the object goes.
+class PostgresScratchDatabase {
+public:
+    explicit PostgresScratchDatabase(const LoginValues& server);
+    ~PostgresScratchDatabase();
+    PostgresScratchDatabase(const PostgresScratchDatabase&) = delete;
+    PostgresScratchDatabase& operator=(const PostgresScratchDatabase&) = delete;
+
+    const QString& name() const { return name_; }
+    // The test role's login to this database.
+    LoginValues login() const;
+
+private:
+    LoginValues server_;
+    QString name_;
+};
+
+// A PostgreSQL server of one test's own, started with the test command's script, so that the test
+// can stop it without disturbing any other. It lives inside the run's server folder when there is
+// one, whose removal at the end of the run stops it too should the test be killed first.
+class PrivatePostgresServer {
+public:
+    PrivatePostgresServer();
+    ~PrivatePostgresServer();
+    PrivatePostgresServer(const PrivatePostgresServer&) = delete;
+    PrivatePostgresServer& operator=(const PrivatePostgresServer&) = delete;
+
+    // Why it did not start; empty when it did.
+    const QString& error() const { return error_; }
+    bool started() const { return !value("TSN_TEST_PG").isEmpty(); }
+    // The script's exports for this server (TSN_TEST_PG, TSN_TEST_PG_DIR, ...); empty when unknown.
+    QString value(const char* name) const;
+    LoginValues login() const;
+    // pg_ctl with the given arguments on this server's data folder.
+    bool control(const QString& arguments) const;
+    bool stop() const;
+
+private:
+    std::map<QString, QString> values_;
+    QString error_;
+};
+
+} // namespace tsn::testing

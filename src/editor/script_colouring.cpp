@@ -95,7 +95,7 @@ ScriptColouring::Changes ScriptColouring::edit(int position, int removed, QStrin
 }
 
 ScriptColouring::Changes ScriptColouring::edit(int position, int removed, QStringView added,
-                                               int caretPosition)
+                                               int caretPosition, bool fillBlank)
 {
     position = std::clamp(position, 0, length_);
     removed = std::clamp(removed, 0, length_ - position);
@@ -114,7 +114,7 @@ ScriptColouring::Changes ScriptColouring::edit(int position, int removed, QStrin
     cacheLine_ = from.line;
     cacheStart_ = fromStart;
     return finish(from.line, count, caretPosition < 0 ? position + addedLength : caretPosition,
-                  true);
+                  fillBlank);
 }
 
 ScriptColouring::Changes ScriptColouring::rebuild(int caretPosition)

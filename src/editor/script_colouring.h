@@ -73,7 +73,9 @@ public:
     // The editor replaced `removed` characters at `position` of the last rebuilt text by `added`
     // (CR LF, CR, LF or U+2029 break lines); the caret is behind the added text unless given.
     Changes edit(int position, int removed, QStringView added);
-    Changes edit(int position, int removed, QStringView added, int caretPosition);
+    // An undo or a redo (fillBlank false) brings back a text as it was, blank or not.
+    Changes edit(int position, int removed, QStringView added, int caretPosition,
+                 bool fillBlank = true);
     // A rebuild without a change of the text (the window was activated, the caret moved there).
     Changes rebuild(int caretPosition);
 

@@ -295,23 +295,53 @@ bool ScriptEditor::keyPress(QKeyEvent* event)
         return true; // the filter dropped the key
     const bool inserts = !filtered.isEmpty() && !(event->modifiers() & Qt::ControlModifier) &&
                          (filtered.front().isPrint() || filtered.front() == u'\t');
+    const auto kindOf = [enter](const QString& text) {
+        if (enter)
+            return Typed::LineBreak;
+        const QChar c = text.isEmpty() ? QChar() : text.front();
+        return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#' ? Typed::Word
+                                                                           : Typed::Other;
+    };
+    const Typed kind = kindOf(filtered);
     if (filtered == typed) {
         if (!inserts && !editsWithoutText(*event))
             return false; // the caret keys, shortcuts and the rest go their own way
-        dispatchAsOneEdit(event);
+        dispatchAsOneEdit(event, inserts && joinsTyping(kind));
     } else {
         QKeyEvent replaced(QEvent::KeyPress,
                            filtered == QString(QChar(kEnterMarker)) ? int(Qt::Key_AsciiTilde) : 0,
                            Qt::NoModifier, filtered);
-        dispatchAsOneEdit(&replaced);
+        dispatchAsOneEdit(&replaced, !enter && joinsTyping(kind));
     }
     if (colouring_.pendingLineBreak()) {
         // The editor took nothing, so no rebuild came to consume the line break.
         int none = 0;
         colouring_.keyFilter(none);
     }
+    if (inserts || enter)
+        rememberTyping(kind);
+    else
+        typing_.open = false;
     event->accept();
     return true;
+}
+
+bool ScriptEditor::joinsTyping(Typed next) const
+{
+    // Only straight on from the last typed character, nothing done in between: the caret where
+    // that left it, nothing selected, no other step taken or undone since.
+    if (!typing_.open || next == Typed::LineBreak || typing_.last == Typed::LineBreak ||
+        (typing_.last == Typed::Other && next == Typed::Word))
+        return false;
+    const QTextCursor cursor = surface_->textCursor();
+    return !cursor.hasSelection() && cursor.position() == typing_.caret &&
+           document_->availableUndoSteps() == typing_.undoSteps && !document_->isRedoAvailable();
+}
+
+void ScriptEditor::rememberTyping(Typed typed)
+{
+    typing_ = {document_->isUndoAvailable(), typed, surface_->textCursor().position(),
+               document_->availableUndoSteps()};
 }
 
 bool ScriptEditor::editsWithoutText(const QKeyEvent& event) const
@@ -328,13 +358,19 @@ bool ScriptEditor::editsWithoutText(const QKeyEvent& event) const
     return false;
 }
 
-void ScriptEditor::dispatchAsOneEdit(QEvent* event)
+void ScriptEditor::dispatchAsOneEdit(QEvent* event, bool joinPrevious)
 {
     // Qt gives a lone typed character or deletion an undo step that no later edit can join, so
     // the rebuild that follows it would be a step of its own: the edit block makes one step of
     // both. It also holds back the rebuild of an undo until the editor has placed its caret.
+    // Typing that goes on with a word joins the step of the characters before it. Undo puts the
+    // caret back where the step's block began, so the block begins at the caret.
     QTextCursor block(document_);
-    block.beginEditBlock();
+    block.setPosition(std::clamp(surface_->textCursor().position(), 0, documentLength()));
+    if (joinPrevious)
+        block.joinPreviousEditBlock();
+    else
+        block.beginEditBlock();
     {
         const QScopedValueRollback<bool> dispatching(dispatching_, true);
         QCoreApplication::sendEvent(widget_, event);
@@ -471,7 +507,10 @@ bool ScriptEditor::runRebuild()
     auto rebuildAfter = [this, step](const PendingChange& c) {
         // Qt may leave the caret of a redo anywhere; it belongs behind what came back.
         const int caret = step == Step::Redo && c.any ? c.from + c.added : caretPosition();
-        return c.any ? colouring_.edit(c.from, c.removed, documentText(c.from, c.added), caret)
+        // Undo and redo bring back what was there, an empty script too: filling it would be a
+        // write outside the history, and the redo steps would go with it.
+        return c.any ? colouring_.edit(c.from, c.removed, documentText(c.from, c.added), caret,
+                                       step == Step::Edit)
                      : colouring_.rebuild(caret);
     };
     ScriptColouring::Changes changes = rebuildAfter(change);

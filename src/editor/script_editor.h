@@ -28,7 +28,9 @@ class QWidget;
 // calls setText() instead.
 //
 // Undo takes back the user's edits, each together with what its rebuild wrote, and never a
-// rebuild alone. Assigning the text and switching the colour coding start the undo history again.
+// rebuild alone; typing goes back a word at a time (a word with the spaces or marks typed after
+// it), a line break on its own. Assigning the text and switching the colour coding start the undo
+// history again.
 namespace tsn {
 
 class ScriptEditor : public QObject {
@@ -87,12 +89,24 @@ private:
         bool byUser = true;
     };
     enum class Step { Edit, Undo, Redo };
+    // What a typed character is to the undo history: a word goes on with letters and digits, and
+    // takes the spaces and marks that follow it; a line break stands alone.
+    enum class Typed { Word, Other, LineBreak };
+    // The last typed characters' undo step, which the next one may join.
+    struct TypingStep {
+        bool open = false;
+        Typed last = Typed::Other;
+        int caret = 0;
+        int undoSteps = 0;
+    };
 
     void contentsChange(int position, int removed, int added);
     void contentsChanged();
     bool keyPress(QKeyEvent* event);
     bool editsWithoutText(const QKeyEvent& event) const;
-    void dispatchAsOneEdit(QEvent* event);
+    void dispatchAsOneEdit(QEvent* event, bool joinPrevious = false);
+    bool joinsTyping(Typed next) const;
+    void rememberTyping(Typed typed);
     void rebuildNow();
     // The rebuild itself; true when it followed an edit of the user's.
     bool runRebuild();
@@ -127,6 +141,7 @@ private:
     bool commandAdded_ = false;
     int undoSteps_ = 0;
     int redoSteps_ = 0;
+    TypingStep typing_;
 };
 
 } // namespace tsn

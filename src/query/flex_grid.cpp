@@ -2,11 +2,15 @@
 
 #include "platform/twips.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
@@ -121,6 +125,15 @@ FlexGrid::FlexGrid(QWidget* parent, GridModel* model)
     hideFixedCells();
     applyAllColWidths();
     fitRowHeight();
+    horizontalHeader()->viewport()->installEventFilter(this);
+    // The arrow follows the model, which also goes back to the result's order on a new fill.
+    connect(model_, &GridModel::sortChanged, this, [this](int column, Qt::SortOrder order) {
+        if (!isSortingEnabled())
+            return;
+        const QSignalBlocker quiet(horizontalHeader());
+        horizontalHeader()->setSortIndicator(column, order);
+        horizontalHeader()->viewport()->update();
+    });
 }
 
 void FlexGrid::hideFixedCells()
@@ -235,6 +248,96 @@ int FlexGrid::ColSel() const
         return Col();
     const QItemSelectionRange& range = selection.first();
     return range.left() == Col() ? range.right() : range.left();
+}
+
+} // namespace tsn
+
+namespace tsn {
+
+CellBlock FlexGrid::selectedBlock() const
+{
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty())
+        return {Row(), Col(), Row(), Col()};
+    CellBlock block{selection.first().top(), selection.first().left(), selection.first().bottom(),
+                    selection.first().right()};
+    for (const QItemSelectionRange& range : selection) {
+        block.top = std::min(block.top, range.top());
+        block.left = std::min(block.left, range.left());
+        block.bottom = std::max(block.bottom, range.bottom());
+        block.right = std::max(block.right, range.right());
+    }
+    return block;
+}
+
+QString FlexGrid::selectedText() const
+{
+    return copiedText(*model_, selectedBlock());
+}
+
+void FlexGrid::copySelection()
+{
+    QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void FlexGrid::selectColumns(int first, int last)
+{
+    if (first > last)
+        std::swap(first, last);
+    first = std::clamp(first, 0, model_->Cols() - 1);
+    last = std::clamp(last, 0, model_->Cols() - 1);
+    const QModelIndex from = model_->index(0, first);
+    const QModelIndex to = model_->index(model_->Rows() - 1, last);
+    selectionModel()->setCurrentIndex(model_->index(std::min(1, model_->Rows() - 1), first),
+                                      QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+}
+
+void FlexGrid::setSortable(bool sortable)
+{
+    // No arrow until the first click; the rows stand in the result's order.
+    if (sortable)
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(sortable);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
+        const CellBlock block = selectedBlock();
+        selectColumns(block.left, block.right);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const Qt::KeyboardModifiers keys =
+            press->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+        const int col = horizontalHeader()->logicalIndexAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && keys != Qt::NoModifier && col >= 0) {
+            const bool extend = keys & Qt::ShiftModifier && columnAnchor_ >= 0;
+            selectColumns(extend ? columnAnchor_ : col, col);
+            if (!extend)
+                columnAnchor_ = col;
+            setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        // A click that sorts leaves nothing selected: a selection of a million cells would
+        // otherwise be carried along the rows one cell at a time.
+        if (press->button() == Qt::LeftButton && isSortingEnabled())
+            selectionModel()->clearSelection();
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 } // namespace tsn

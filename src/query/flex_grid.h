@@ -1,5 +1,6 @@
 #pragma once
 
+#include "query/grid_copy.h"
 #include "query/grid_model.h"
 
 #include <QTableView>
@@ -44,8 +45,22 @@ public:
     int RowSel() const;
     int ColSel() const;
 
+    // The selected block of cells (the current cell when nothing is selected) and what Copy puts
+    // on the clipboard from it (grid_copy.h). Ctrl+C in the grid copies too.
+    CellBlock selectedBlock() const;
+    QString selectedText() const;
+    void copySelection();
+    // A click on a column's name sorts the rows by it, a second click the other way
+    // (GridModel::sort); the arrow in the name shows which. Off unless set.
+    void setSortable(bool sortable);
+    // Selects the columns from `first` to `last` whole, their names included: Ctrl+click on a
+    // column's name, Shift+click to the one clicked before, Ctrl+Space on the selected cells.
+    void selectColumns(int first, int last);
+
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
 
 private:
@@ -55,6 +70,8 @@ private:
     void hideFixedCells();
 
     GridModel* model_;
+    // Where a Shift+click on a column's name selects from.
+    int columnAnchor_ = -1;
     // Cell 0, 0, drawn as a header section over the view's own corner.
     QWidget* corner_;
 };

@@ -4,6 +4,7 @@
 #include "dbaccess/report_error.h"
 #include "editor/query_layout.h"
 #include "editor/script_editor.h"
+#include "editor/script_text_edit.h"
 #include "platform/application.h"
 #include "platform/busy_pointer.h"
 #include "platform/platform.h"
@@ -158,7 +159,7 @@ void frmQuery::buildControls()
     picPanelTopRight_->setObjectName(QStringLiteral("picPanelTopRight"));
     // A plain-text editor: the colouring lays its own formats on it, and unlike a rich-text box
     // it does not lay out every line below an edit again on each keystroke.
-    txtSQL_ = new QPlainTextEdit(picPanelTopRight_);
+    txtSQL_ = new tsn::ScriptTextEdit(picPanelTopRight_);
     txtSQL_->setObjectName(QStringLiteral("txtSQL"));
     txtSQL_->setAccessibleName(tr("Query"));
     txtSQL_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -189,6 +190,7 @@ void frmQuery::buildControls()
     grdResults_->setObjectName(QStringLiteral("grdResults"));
     grdResults_->setAccessibleName(tr("Results"));
     grdResults_->setFont(courierNew());
+    grdResults_->setSortable(true);
     txtResults_ = new QPlainTextEdit(picPanelBottomRight_);
     txtResults_->setObjectName(QStringLiteral("txtResults"));
     txtResults_->setAccessibleName(tr("Results"));
@@ -250,6 +252,15 @@ void frmQuery::buildControls()
     runningPanel_->setFrameShadow(QFrame::Sunken);
     statusBar1_->insertWidget(1, runningPanel_);
     runningPanel_->hide();
+    // Where the caret is in the script, after the other panels.
+    caretPanel_ = new QLabel(statusBar1_);
+    caretPanel_->setObjectName(QStringLiteral("caret"));
+    caretPanel_->setFrameShape(QFrame::Panel);
+    caretPanel_->setFrameShadow(QFrame::Sunken);
+    caretPanel_->setAccessibleDescription(tr("Line and column of the caret in the script"));
+    statusBar1_->addPermanentWidget(caretPanel_);
+    connect(txtSQL_, &QPlainTextEdit::cursorPositionChanged, this, &frmQuery::showCaretPlace);
+    showCaretPlace();
 
     // Form_KeyDown sees every key before the control that has the focus.
     for (QWidget* control : std::initializer_list<QWidget*>{
@@ -560,6 +571,13 @@ void frmQuery::activated()
     txtSQL_->setFocus(Qt::OtherFocusReason);
     txtSQL_->moveCursor(QTextCursor::End);
     txtSQL_Change();
+}
+
+void frmQuery::showCaretPlace()
+{
+    const QTextCursor caret = txtSQL_->textCursor();
+    caretPanel_->setText(
+        tr("Ln %1, Col %2").arg(caret.blockNumber() + 1).arg(caret.positionInBlock() + 1));
 }
 
 QString frmQuery::panelText(int panel) const

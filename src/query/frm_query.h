@@ -193,6 +193,8 @@ public:
     // Selects the tab with this key; runs TabStrip1_Click when the selection changes.
     void selectTab(const QString& key);
     QLabel* runningPanel() const { return runningPanel_; }
+    // After the other panels: "Ln 12, Col 5", the caret's line and column in the script.
+    QLabel* caretPanel() const { return caretPanel_; }
 
     // The window's size at window start: what a sub-window made for it and Cascade give it.
     QSize sizeHint() const override;
@@ -214,6 +216,7 @@ private:
     void load();
     void applyOptions();
     void maxRecordsEdited();
+    void showCaretPlace();
     // True when the key was used up (Escape stopping a batch).
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void placeResultsPaneControls();
@@ -294,6 +297,7 @@ private:
     QStatusBar* statusBar1_ = nullptr;
     QLabel* panels_[3] = {};
     QLabel* runningPanel_ = nullptr;
+    QLabel* caretPanel_ = nullptr;
     QWidget* picPanelTopRight_ = nullptr;
     QWidget* picPanelBottomRight_ = nullptr;
     QWidget* imgSplitterVertical_ = nullptr;

@@ -3,6 +3,7 @@
 #include "dbaccess/app_error.h"
 #include "dbaccess/value_text.h"
 #include "query/cell_text_length.h"
+#include "query/grid_sort.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -11,6 +12,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <numeric>
+#include <string>
 
 namespace tsn {
 
@@ -81,6 +86,7 @@ void GridModel::setRows(int rows)
         fail(30009, "Invalid Row value");
     if (rows == rows_)
         return;
+    unsort();
     const bool notify = !suspended_;
     if (notify) {
         if (rows > rows_)
@@ -109,6 +115,7 @@ void GridModel::setCols(int cols)
         fail(30010, "Invalid Col value");
     if (cols == cols_)
         return;
+    unsort();
     const bool notify = !suspended_;
     if (notify) {
         if (cols > cols_)
@@ -141,14 +148,15 @@ void GridModel::checkCell(int row, int col) const
 QString GridModel::TextMatrix(int row, int col) const
 {
     checkCell(row, col);
-    return isFixed(row, col) ? fixedText(row, col) : bodyText(row, col);
+    const int source = sourceRow(row);
+    return isFixed(row, col) ? fixedText(source, col) : bodyText(source, col);
 }
 
 void GridModel::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(row, col);
     // Kept even when empty: an empty cell written over the rows hides what they hold.
-    cells_.insert(key(row, col), text);
+    cells_.insert(key(sourceRow(row), col), text);
     if (!suspended_) {
         const QModelIndex at = index(row, col);
         emit dataChanged(at, at, {Qt::DisplayRole});
@@ -157,6 +165,7 @@ void GridModel::setTextMatrix(int row, int col, const QString& text)
 
 void GridModel::Clear()
 {
+    unsort();
     cells_.clear();
     body_.reset();
     if (!suspended_)
@@ -166,6 +175,7 @@ void GridModel::Clear()
 void GridModel::setBodyRows(RowBuffer rows, std::size_t firstRow, const QLocale& locale,
                             std::vector<std::size_t> longestRows)
 {
+    unsort();
     const bool notify = !suspended_;
     if (notify)
         beginResetModel();
@@ -329,7 +339,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return isFixed(r, c) ? fixedText(r, c) : bodyText(r, c);
+        return isFixed(r, c) ? fixedText(sourceRow(r), c) : bodyText(sourceRow(r), c);
     case Qt::BackgroundRole:
         if (isFixed(r, c))
             return QBrush(QGuiApplication::palette().color(QPalette::Button));
@@ -353,17 +363,20 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return fixedText(r, c);
+        return fixedText(sourceRow(r), c);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Alignment(r, c));
+    case Qt::InitialSortOrderRole:
+        return QVariant::fromValue(int(Qt::AscendingOrder));
     default:
         return {};
     }
 }
 
-Qt::Alignment GridModel::Alignment(int row, int col) const
+Qt::Alignment GridModel::Alignment(int shownRow, int col) const
 {
-    checkCell(row, col);
+    checkCell(shownRow, col);
+    const int row = sourceRow(shownRow);
     bool number = false;
     const auto stored = cells_.constFind(key(row, col));
     CellView cell;
@@ -376,6 +389,91 @@ Qt::Alignment GridModel::Alignment(int row, int col) const
     else
         number = readsAsNumber(bodyText(row, col));
     return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= cols_) {
+        unsort();
+        return;
+    }
+    if (column == sortColumn_ && order == sortOrder_)
+        return;
+    const std::size_t count = static_cast<std::size_t>(rows_ - 1);
+    std::vector<std::uint32_t> sorted(count);
+    if (column == 0) {
+        // The row numbers: the result's order, or that order reversed.
+        std::iota(sorted.begin(), sorted.end(), 0U);
+        if (order == Qt::DescendingOrder)
+            std::reverse(sorted.begin(), sorted.end());
+    } else {
+        // The column's cells once, by the result's rows; what was written over them wins.
+        std::vector<CellView> cells(count);
+        std::deque<std::string> written;
+        for (std::size_t r = 0; r < count; ++r)
+            rowsCell(int(r) + 1, column, cells[r]);
+        for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
+            const int row = rowOf(it.key());
+            if (colOf(it.key()) != column || row < 1 || row > int(count))
+                continue;
+            CellView& cell = cells[std::size_t(row - 1)];
+            const QString& text = it.value();
+            bool ok = false;
+            double value = 0;
+            if (readsAsNumber(text)) {
+                value = QLocale().toDouble(text.trimmed(), &ok);
+                if (!ok)
+                    value = QLocale::c().toDouble(text.trimmed(), &ok);
+            }
+            if (text.isEmpty()) {
+                cell = {};
+            } else if (ok) {
+                std::string& bytes = written.emplace_back(sizeof value, '\0');
+                std::memcpy(bytes.data(), &value, sizeof value);
+                cell = {CellKind::Real, bytes};
+            } else {
+                cell = {CellKind::Text, written.emplace_back(text.toStdString())};
+            }
+        }
+        sorted = sortedRows(
+            count, [&cells](std::size_t r) { return cells[r]; }, order == Qt::DescendingOrder);
+    }
+    applyOrder(std::move(sorted), column, order);
+}
+
+void GridModel::unsort()
+{
+    if (sortColumn_ >= 0 || !order_.empty())
+        applyOrder({}, -1, Qt::AscendingOrder);
+}
+
+void GridModel::applyOrder(std::vector<std::uint32_t> order, int column, Qt::SortOrder direction)
+{
+    const bool notify = !suspended_;
+    if (notify)
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList kept = notify ? persistentIndexList() : QModelIndexList();
+    std::vector<int> sources;
+    sources.reserve(std::size_t(kept.size()));
+    for (const QModelIndex& index : kept)
+        sources.push_back(sourceRow(index.row()));
+    order_ = std::move(order);
+    sortColumn_ = column;
+    sortOrder_ = direction;
+    if (!kept.isEmpty()) {
+        // Where each result row stands now.
+        std::vector<int> shownAt(std::size_t(rows_), 0);
+        for (int r = 0; r < rows_; ++r)
+            shownAt[std::size_t(sourceRow(r))] = r;
+        QModelIndexList moved;
+        moved.reserve(kept.size());
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            moved << index(shownAt[std::size_t(sources[std::size_t(i)])], kept[i].column());
+        changePersistentIndexList(kept, moved);
+    }
+    if (notify)
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit sortChanged(column, direction);
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,15 @@ public:
 
     bool isFixed(int row, int col) const { return row == 0 || col == 0; }
 
+    // The rows below the header sorted by a column (grid_sort.h), or back in the result's order
+    // for a column of -1. Row r then shows the result's row at that place: TextMatrix(r, c) and
+    // setTextMatrix(r, c) read and write the row as shown, and column 0 keeps each row's number
+    // in the result. Changing the counts, the rows or clearing the grid puts the rows back in
+    // the result's order first.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -79,9 +89,12 @@ public:
 signals:
     // Not raised while painting is suspended; the reset at the end stands for all of them.
     void colWidthChanged(int col);
+    // The rows were sorted by this column, or put back in the result's order (-1).
+    void sortChanged(int column, Qt::SortOrder order);
 
 protected:
-    // Where a body cell's text comes from: the written cell, else the body rows, else empty.
+    // Where a body cell's text comes from: the written cell, else the body rows, else empty. The
+    // row is the result's, whatever order the rows are shown in.
     virtual QString bodyText(int row, int col) const;
     // The written cell; empty when none was written.
     const QString& storedText(int row, int col) const;
@@ -90,6 +103,14 @@ private:
     struct Body;
 
     void checkCell(int row, int col) const;
+    // The result's row that grid row `row` shows.
+    int sourceRow(int row) const
+    {
+        return row < 1 || order_.empty() || row > int(order_.size()) ? row
+                                                                     : int(order_[row - 1]) + 1;
+    }
+    void unsort();
+    void applyOrder(std::vector<std::uint32_t> order, int column, Qt::SortOrder direction);
     QString fixedText(int row, int col) const;
     QString rowsText(int row, int col) const;
     // The cell of the body rows behind a grid cell, if there is one.
@@ -108,6 +129,10 @@ private:
     std::unique_ptr<Body> body_;
     std::vector<double> colWidths_;
     bool suspended_ = false;
+    // Grid row r (from 1) shows the result's row order_[r - 1] + 1; empty in the result's order.
+    std::vector<std::uint32_t> order_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 } // namespace tsn

@@ -74,16 +74,30 @@ struct TextControl {
         else
             line->selectAll();
     }
-    void undo()
+    // Undo (false) or Redo (true), when the control has a step to take.
+    void step(bool redo)
     {
-        if (rich && rich->document()->isUndoAvailable())
-            rich->undo();
-        else if (plain && plain->document()->isUndoAvailable())
-            plain->undo();
-        else if (line && line->isUndoAvailable())
-            line->undo();
+        auto take = [redo](auto* edit, bool canUndo, bool canRedo) {
+            if (redo ? canRedo : canUndo)
+                redo ? edit->redo() : edit->undo();
+        };
+        if (rich)
+            take(rich, rich->document()->isUndoAvailable(), rich->document()->isRedoAvailable());
+        else if (plain)
+            take(plain, plain->document()->isUndoAvailable(), plain->document()->isRedoAvailable());
+        else if (line)
+            take(line, line->isUndoAvailable(), line->isRedoAvailable());
     }
 };
+
+// The grid the focused control belongs to (its viewport or a header has the focus), if any.
+FlexGrid* gridOf(QWidget* focused)
+{
+    for (QWidget* w = focused; w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<FlexGrid*>(w))
+            return grid;
+    return nullptr;
+}
 
 } // namespace
 
@@ -104,7 +118,12 @@ void MDIMain::Cut()
 
 void MDIMain::Copy()
 {
-    TextControl control(activeControl());
+    QWidget* focused = activeControl();
+    if (FlexGrid* grid = gridOf(focused)) {
+        grid->copySelection();
+        return;
+    }
+    TextControl control(focused);
     if (control.valid())
         QGuiApplication::clipboard()->setText(control.selectedText());
 }
@@ -119,11 +138,9 @@ void MDIMain::Paste()
 void MDIMain::SelectAll()
 {
     QWidget* focused = activeControl();
-    for (QWidget* w = focused; w; w = w->parentWidget()) {
-        if (auto* grid = qobject_cast<FlexGrid*>(w)) {
-            grid->SelectAll();
-            return;
-        }
+    if (FlexGrid* grid = gridOf(focused)) {
+        grid->SelectAll();
+        return;
     }
     TextControl control(focused);
     if (control.valid())
@@ -132,9 +149,12 @@ void MDIMain::SelectAll()
 
 void MDIMain::Undo()
 {
-    TextControl control(activeControl());
-    if (control.valid())
-        control.undo();
+    TextControl(activeControl()).step(false);
+}
+
+void MDIMain::Redo()
+{
+    TextControl(activeControl()).step(true);
 }
 
 void MDIMain::Clear_Window()
@@ -220,6 +240,12 @@ void MDIMain::wireQueryCommands()
     onTriggered(Command::EditPaste, [this] { Paste(); });
     onTriggered(Command::EditSelectAll, [this] { SelectAll(); });
     onTriggered(Command::EditClearWindow, [this] { Clear_Window(); });
+    onTriggered(Command::EditUndo, [this] { Undo(); });
+    onTriggered(Command::EditRedo, [this] { Redo(); });
+    onTriggered(Command::EditFind, [this] { Find(); });
+    onTriggered(Command::EditFindNext, [this] { Find_Next(); });
+    onTriggered(Command::EditFindPrevious, [this] { Find_Previous(); });
+    onTriggered(Command::EditReplace, [this] { Replace(); });
     onTriggered(Command::QueryExecute, [this] { Execute(); });
     onTriggered(Command::QueryCancel, [this] { Cancel_Query(); });
     for (int i = 0; i < static_cast<int>(kResultsCommands.size()); ++i) {

@@ -32,6 +32,12 @@ enum class Command {
     EditPaste,
     EditSelectAll,
     EditClearWindow,
+    EditUndo,
+    EditRedo,
+    EditFind,
+    EditFindNext,
+    EditFindPrevious,
+    EditReplace,
     Query,
     QueryExecute,
     QueryCancel,
@@ -87,6 +93,7 @@ struct MenuEntry {
     const char* caption;            // "&" marks the access key
     const char* shortcut;           // QKeySequence text, or ""
     bool isMenu;                    // a menu of the bar, followed by its items up to the next menu
+    const char* alternateShortcut = ""; // a second key for the same command, or ""
 };
 
 struct ToolbarEntry {

@@ -8,7 +8,7 @@ namespace {
 
 // Names that stand in more than one window (the trace log's text box is a txtSQL too, the
 // options dialog has a cboResults) are left to their windows.
-constexpr std::array<std::pair<const char*, const char*>, 17> kTopics{{
+constexpr std::array<std::pair<const char*, const char*>, 18> kTopics{{
     {"grdResults", "results.html"},
     {"txtResults", "results.html#text"},
     {"txtMessage", "running-scripts.html#messages"},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<const char*, const char*>, 17> kTopics{{
     {"frmSavePrompt", "query-windows.html#closing"},
     {"frmError", "error-report.html"},
     {"frmTrace", "error-report.html#trace-log"},
+    {"frmFind", "editing-scripts.html#find"},
     {"HelpWindow", "index.html#using-help"},
 }};
 

@@ -75,8 +75,11 @@ void MDIMain::buildMenus()
             continue;
         }
         QAction* item = current->addAction(QString::fromUtf8(entry.caption));
-        if (*entry.shortcut)
-            item->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut)));
+        QList<QKeySequence> keys;
+        for (const char* key : {entry.shortcut, entry.alternateShortcut})
+            if (*key)
+                keys << QKeySequence(QString::fromUtf8(key));
+        item->setShortcuts(keys);
         addCommand(*entry.command, item);
     }
     action(Command::FileDisconnect)->setEnabled(false);
@@ -203,6 +206,9 @@ void MDIMain::wireCommands()
     onTriggered(Command::FileAddToFavourites, [this] { favourites_->Add_To_Favourites(); });
     onTriggered(Command::ViewOptions, [this] { frmOptions::showModal(this); });
     onTriggered(Command::HelpAbout, [this] { frmAbout::showModal(this); });
+    connect(action(Command::File)->menu(), &QMenu::aboutToShow, this,
+            [this] { fillRecentFiles(); });
+    fillRecentFiles();
     wireQueryCommands();
     wireBrowserCommands();
     wireHelpCommands();

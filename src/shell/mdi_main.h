@@ -25,6 +25,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class frmQuery;
 
+class frmFind;
+
 namespace tsn {
 class HelpWindow;
 } // namespace tsn
@@ -89,6 +91,10 @@ public:
     void Save_All();
     void Close_Query();
     void Print_Query();
+    // File menu's recent files (recent_documents.cpp): the scripts last opened or saved, newest
+    // first, kept beside Options.DAT. One that is gone is taken off the list with a message.
+    QStringList recentFiles() const;
+    void openRecentFile(const QString& path);
     // The active child window when it is a query window, else nullptr.
     frmQuery* activeQueryWindow() const override;
     // Query windows created by New_Query since the program started.
@@ -100,7 +106,16 @@ public:
     void Paste();
     void SelectAll();
     void Undo();
+    void Redo();
     void Clear_Window();
+    // Find and replace in the active query window's script (find_commands.cpp). Find Next and
+    // Find Previous search again for what was searched last, or open Find when nothing was.
+    void Find();
+    void Find_Next();
+    void Find_Previous();
+    void Replace();
+    // The find window once it has been opened, else nullptr.
+    frmFind* findDialog() const;
     // Results in Grid (0), Text (1) or File (2) for the active query window.
     void setResultsMode(int index);
     void Execute();
@@ -152,6 +167,10 @@ private:
     void wireCommands();
     void wireQueryCommands();
     void fillWindowList(QMenu* menu);
+    QString recentFilesList() const;
+    void rememberRecentFile(const QString& path);
+    void storeRecentFiles(const QStringList& paths);
+    void fillRecentFiles();
     // File > Add to Favourites... is enabled while the active query window has a file name.
     void followActiveFileName();
     // A new sub-window's size and place at window start; windowsOpen counts the others.
@@ -174,6 +193,8 @@ private:
     bool databaseFree();
     tsn::HelpWindow* openHelpWindow();
     void wireHelpCommands();
+    frmFind* openFindWindow();
+    void findAgain(bool backward);
 
     // Steps of a successful login that the plan table, the query windows, the schema browser and
     // the favourites give their bodies.
@@ -185,6 +206,7 @@ private:
     std::array<QAction*, tsn::kCommandCount> actions_{};
     tsn::FavouritesCommands* favourites_ = nullptr;
     QList<QAction*> windowListActions_;
+    QList<QAction*> recentFileActions_;
     QToolBar* toolbar_ = nullptr;
     QLabel* panels_[4] = {};
     QWidget* picLeft_ = nullptr;
@@ -202,6 +224,7 @@ private:
     QPointer<frmLogin> login_;
     QPointer<frmTrace> trace_;
     QPointer<tsn::HelpWindow> help_;
+    QPointer<frmFind> find_;
 
     int untitledCounter_ = 0;
     bool noToAll_ = false;

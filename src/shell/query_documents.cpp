@@ -126,6 +126,7 @@ void MDIMain::Open_Query_File(const QString& path)
         query->setScriptText(scriptOfFile(read.content));
         query->setFileName(path);
         query->setUnSavedChanges(false);
+        rememberRecentFile(path);
     } catch (...) {
         showWarning(this, failure + currentError().description());
     }
@@ -165,6 +166,7 @@ bool MDIMain::saveQueryWindow(QWidget* queryWindow, bool saveAs)
     }
     query->setFileName(target);
     query->setUnSavedChanges(false);
+    rememberRecentFile(target);
     return true;
 }
 

@@ -176,9 +176,9 @@ TEST(FullDisk, EveryReplacedFileKeepsItsOldBytes)
         SCOPED_TRACE(old.name);
         EXPECT_EQ(fileBytes(dir.filePath(QString::fromLatin1(old.name))), old.bytes);
     }
-    // No temporary file stays behind either.
+    // No temporary file stays behind either; the open put the script on the recent files.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"Options.DAT", "result.txt", "rows.db", "script.sql"}));
+              (QStringList{"Options.DAT", "Recent.DAT", "result.txt", "rows.db", "script.sql"}));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Queries"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{"Queries.dat"});
 }

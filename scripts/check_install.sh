@@ -109,12 +109,30 @@ window() {
   xdotool windowfocus --sync "$id"
 }
 # A task bar finds the menu entry by the window's class and shows the window's own icon.
+# The properties may land a moment after the window shows on a busy machine, so they are awaited.
 task_bar_identity() {
   local class
   class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
-  xprop -id "$id" WM_CLASS | grep -q "= \"$class\", " &&
-    xprop -id "$id" _NET_WM_ICON | grep -q "Icon (48 x 48)" ||
+  timeout 20 bash -c "until xprop -id '$id' WM_CLASS | grep -q '= \"$class\", ' &&
+      xprop -id '$id' _NET_WM_ICON | grep -q 'Icon (48 x 48)'; do sleep 0.1; done" ||
     { echo "window class or icon missing: $(xprop -id "$id" WM_CLASS)"; false; }
+}
+# Sends the keys until a window whose title holds the text shows. A key that arrives before a
+# menu has taken the keyboard is lost on a busy machine, so each try closes what opened and
+# starts over.
+keys_until_window() {
+  local title=$1
+  shift
+  for _ in 1 2 3 4 5; do
+    xdotool key "$@"
+    if id=$(timeout 10 bash -c "until xdotool search --onlyvisible --name '$title' 2>/dev/null | head -1 | grep .; do sleep 0.1; done"); then
+      xdotool windowfocus --sync "$id"
+      return 0
+    fi
+    xdotool key Escape Escape
+  done
+  echo "no window '$title'"
+  return 1
 }
 gone() {
   timeout 60 bash -c "while xdotool search --onlyvisible --name '$1' >/dev/null 2>&1; do sleep 0.1; done"
@@ -133,14 +151,20 @@ start_logged_in() {
 }
 # File > Exit, and the program ends.
 exit_program() {
-  window "Pellworth Tessellon" && xdotool key alt+f x &&
-    timeout 30 bash -c "while kill -0 $program 2>/dev/null; do sleep 0.1; done" &&
-    program=""
+  local _
+  for _ in 1 2 3 4 5; do
+    kill -0 "$program" 2>/dev/null || break
+    window "Pellworth Tessellon" && xdotool key alt+f x || return 1
+    timeout 10 bash -c "while kill -0 $program 2>/dev/null; do sleep 0.1; done" && break
+    xdotool key Escape Escape
+  done
+  kill -0 "$program" 2>/dev/null && return 1
+  program=""
 }
 # View > Options and OK after the given keys.
 save_options() {
-  { start_logged_in && task_bar_identity && xdotool key alt+v o &&
-    window "Options" && xdotool key "$@" Return && gone "^Options$" && exit_program; } ||
+  { start_logged_in && task_bar_identity && keys_until_window "^Options$" alt+v o &&
+    xdotool key "$@" Return && gone "^Options$" && exit_program; } ||
     { cat "$work/program.log"; false; }
 }
 options=$home/.config/tessellon/Options.DAT
@@ -155,7 +179,7 @@ check "after a restart the dialog still holds it" eval \
   'save_options && grep -q "^OutputResults|Comma Seperated Values(CSV)" "$options"'
 # The help engine keeps its search index beside the collection it opens.
 help_index() {
-  { start_logged_in && xdotool key F1 && window "Tessellon Help" &&
+  { start_logged_in && keys_until_window "Tessellon Help" F1 &&
     timeout 60 bash -c "until [[ -d '$home/.cache/tessellon/Help/.TSN' ]]; do sleep 0.1; done" &&
     [[ $(ls -A "$root/usr/share/tessellon/Help") == $'TSN.qch\nTSN.qhc' ]] && exit_program; } ||
     { cat "$work/program.log"; false; }

@@ -199,6 +199,8 @@ void MDIMain::Print_Query()
     QTextCursor cursor;
     if (focused == query->txtSQL() || focused == query->txtResults() ||
         focused == query->txtMessage()) {
+        if (focused == query->txtSQL())
+            query->finishScriptColouring();
         auto* box = static_cast<QPlainTextEdit*>(focused);
         document = box->document();
         cursor = box->textCursor();

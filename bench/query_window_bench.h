@@ -2,19 +2,26 @@
 
 // What the benchmarks that run a query window share: a host for the window, the figures of a
 // set of rounds, the sqlite3 shell, and waiting for a batch in the event loop.
+#include "dbaccess/gateway.h"
 #include "query/frm_query.h"
 #include "query/query_host.h"
+#include "support/options.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace bench {
@@ -29,6 +36,18 @@ public:
     void showTraceWindow() override {}
     QString dialogFileName() const override { return {}; }
     void setDialogFileName(const QString&) override {}
+};
+
+// A query window shown at the size the benchmarks measure in.
+struct ShownWindow {
+    BenchHost host;
+    frmQuery window{host};
+    ShownWindow()
+    {
+        window.resize(1200, 800);
+        window.show();
+        QCoreApplication::processEvents();
+    }
 };
 
 // The median of the rounds, with their minimum and maximum.
@@ -95,6 +114,27 @@ inline ShellDatabase shellDatabase(const QTemporaryDir& dir, int rows)
     return {sqlite3, file};
 }
 
+inline double seconds(const std::function<void()>& body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Connects the gateway to the file with the options a benchmark runs under: rows shown in the
+// grid, no plan, no record limit, no template.
+inline bool connectForBench(const QString& file)
+{
+    tsn::OptionsRecord& options = modFunctions::Options();
+    options.OutputResults = QStringLiteral("Grid");
+    options.ShowResults = 1;
+    options.ShowEP = 0;
+    options.QueryTemplate = QString();
+    options.RecordLimit = 0;
+    modDatabase::Set_Connection_String(file, QStringLiteral("bench"), QStringLiteral("bench"));
+    return modDatabase::Open_Connection();
+}
+
 // Runs the event loop until the window's batch has ended.
 inline void waitForBatch(frmQuery& window)
 {
@@ -103,6 +143,42 @@ inline void waitForBatch(frmQuery& window)
     QEventLoop loop;
     QObject::connect(&window, &frmQuery::batchFinished, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The seconds from Run_Queries of the query in the output mode (a cboResults index) to the
+// batch's end and `drawn` painted.
+inline double timeRun(frmQuery& window, int mode, const QString& sql, QWidget* drawn)
+{
+    window.cboResults()->setCurrentIndex(mode);
+    window.setScriptText(sql);
+    return seconds([&] {
+        window.Run_Queries();
+        waitForBatch(window);
+        drawn->grab();
+    });
+}
+
+// The seconds a screenful of the grid takes on average to scroll to and repaint, over `steps`
+// places spread over its rows in an order that jumps about.
+inline double screenfulSeconds(QTableView& grid, int steps)
+{
+    QScrollBar* bar = grid.verticalScrollBar();
+    QWidget* viewport = grid.viewport();
+    return seconds([&] {
+               for (int i = 0; i < steps; ++i) {
+                   bar->setValue(int((long long)bar->maximum() * ((i * 7919) % steps) / steps));
+                   viewport->repaint();
+               }
+           }) /
+           steps;
+}
+
+// The seconds the sqlite3 shell takes to write the query's result as CSV to /dev/null.
+inline double shellSeconds(const QString& sqlite3, const QString& file, const QString& sql)
+{
+    return seconds([&] {
+        shell(sqlite3, {QStringLiteral("-csv"), file, sql}, QProcess::nullDevice());
+    });
 }
 
 } // namespace bench

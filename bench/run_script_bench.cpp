@@ -1,30 +1,34 @@
-// Running a SELECT in a query window against the sqlite3 shell on the same file and query, side by
-// side in one run:
+// Running a SELECT in a query window against references on the same file and query, in
+// interleaved rounds (reference, ours, the next reference, ...):
 //   1. 1,000,000 rows x 6 columns in Grid mode, from Run_Queries to the batch's end and the grid
-//      drawn,
-//      against `sqlite3 -csv FILE "<query>" > /dev/null`; target at most 1.0 times the shell.
-//      Also the peak memory above the idle program against the size of the result's text;
-//      target at most 2.5 times.
-//   2. The same query on 200,000 rows in the text mode against the shell; target at most 2 times.
+//      drawn, against `sqlite3 -csv FILE "<query>" > /dev/null` (goal at most 0.8 times) and
+//      against a bare libsqlite3 loop in this process that steps the rows and reads every value
+//      as text (goal at most 1.25 times).
+//   2. The same query on 200,000 rows in the text mode, to the text drawn, against the shell;
+//      goal at most 1.3 times.
 //   3. Scrolling and repainting the filled grid at 1,000 and at 1,000,000 rows: the cost of a
-//      screenful must not grow with the rows behind it (a ratio near 1).
+//      screenful must not grow with the rows behind it (goal at most 1.5 times).
+//   Also the peak memory of the first fill above the idle program against the size of the
+//   result's text (goal at most 2.5 times).
+// Each figure passes or fails on its own; the exit code is 0 only when all pass.
 //
-// Usage: run_script_bench [rows] [repeats]. Needs the sqlite3 shell on the PATH; build Release.
-#include "dbaccess/gateway.h"
+// Usage: run_script_bench [rows] [rounds]. Needs the sqlite3 shell on the PATH; build Release.
 #include "platform/qt_platform.h"
 #include "process_memory.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
-#include "support/options.h"
+#include "rounds.h"
 
+#include "query/result_text_view.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,22 +38,29 @@
 
 namespace {
 
-using bench::median;
+using bench::seconds;
 using bench::shell;
-using Clock = std::chrono::steady_clock;
 
-double seconds(const std::function<void()>& body)
+// What the grid has to do at the least: every row stepped, every value read as text.
+double bareLoop(const QString& file, const QString& query)
 {
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void printRatio(const char* what, double ours, double reference, double target)
-{
-    const double ratio = ours / reference;
-    std::printf("%-46s ours %8.3f s   sqlite3 %8.3f s   ratio %5.2f (target <= %.1f) %s\n", what,
-                ours, reference, ratio, target, ratio <= target ? "ok" : "MISSED");
+    return seconds([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, query.toUtf8().constData(), -1, &statement, nullptr);
+        const int columns = sqlite3_column_count(statement);
+        std::size_t bytes = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c) {
+                sqlite3_column_text(statement, c);
+                bytes += std::size_t(sqlite3_column_bytes(statement, c));
+            }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        if (bytes == 0)
+            std::fprintf(stderr, "the bare loop read nothing\n");
+    });
 }
 
 } // namespace
@@ -60,7 +71,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     tsn::Platform::install(tsn::makeQtPlatform());
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int repeats = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
+    const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
     const int textRows = std::min(rows, 200000);
 
     QTemporaryDir dir;
@@ -73,106 +84,80 @@ int main(int argc, char** argv)
     shell(sqlite3, {QStringLiteral("-csv"), file, query}, csv);
     const double textBytes = double(QFileInfo(csv).size());
     const auto reference = [&](const QString& sql) {
-        return seconds([&] {
-            shell(sqlite3, {QStringLiteral("-csv"), file, sql}, QProcess::nullDevice());
-        });
+        return bench::shellSeconds(sqlite3, file, sql);
     };
 
-    tsn::OptionsRecord& options = modFunctions::Options();
-    options.OutputResults = QStringLiteral("Grid");
-    options.ShowResults = 1;
-    options.ShowEP = 0;
-    options.QueryTemplate = QString();
-    options.RecordLimit = 0;
-    modDatabase::Set_Connection_String(file, QStringLiteral("bench"), QStringLiteral("bench"));
-    if (!modDatabase::Open_Connection())
+    if (!bench::connectForBench(file))
         return 2;
 
-    bench::BenchHost host;
-    frmQuery window(host);
-    window.resize(1200, 800);
-    window.show();
-    QApplication::processEvents();
+    bench::ShownWindow shown;
+    frmQuery& window = shown.window;
     const auto runGrid = [&](const QString& sql) {
-        window.cboResults()->setCurrentIndex(0);
-        window.setScriptText(sql);
-        return seconds([&] {
-            window.Run_Queries();
-            bench::waitForBatch(window);
-            window.grdResults()->viewport()->grab();
-        });
+        return bench::timeRun(window, 0, sql, window.grdResults()->viewport());
     };
+    bool allMet = true;
 
     // 1. The grid, with the memory of its first fill.
     const bool peakKnown = resetPeak();
     const long idleKb = statusKb("VmRSS");
-    std::vector<double> ours{runGrid(query)};
+    Rounds ours, shellRounds, bareRounds;
+    shellRounds.add(reference(query));
+    bareRounds.add(bareLoop(file, query));
+    ours.add(runGrid(query));
     const long peakKb = statusKb("VmHWM");
-    std::vector<double> theirs{reference(query)};
     if (window.grdResults()->Rows() != rows + 1) {
         std::fprintf(stderr, "the grid holds %d rows, not %d\n", window.grdResults()->Rows() - 1,
                      rows);
         return 1;
     }
-    for (int i = 1; i < repeats; ++i) {
-        theirs.push_back(reference(query));
-        ours.push_back(runGrid(query));
+    for (int i = 1; i < rounds; ++i) {
+        shellRounds.add(reference(query));
+        bareRounds.add(bareLoop(file, query));
+        ours.add(runGrid(query));
     }
-    printRatio("grid, Run_Queries to drawn", median(ours), median(theirs), 1.0);
+    allMet &=
+        printFigure("grid, filled and drawn, against the shell", ours, shellRounds, "sqlite3", 0.8);
+    allMet &= printFigure("grid, filled and drawn, against a bare loop", ours, bareRounds,
+                          "bare loop", 1.25);
     if (peakKnown && idleKb > 0 && peakKb > 0) {
         const double above = double(peakKb - idleKb) * 1024;
-        std::printf("%-46s %8.1f MB above idle   result text %8.1f MB   ratio %5.2f (target <= "
-                    "2.5) %s\n",
+        const bool met = above / textBytes <= 2.5;
+        allMet &= met;
+        std::printf("%-44s %8.1f MB above idle   result text %8.1f MB   ratio %5.2f (goal <= "
+                    "2.50) %s\n",
                     "grid, peak memory", above / 1e6, textBytes / 1e6, above / textBytes,
-                    above / textBytes <= 2.5 ? "ok" : "MISSED");
+                    met ? "ok" : "MISSED");
     } else {
         std::printf("grid, peak memory: /proc/self/clear_refs or status not available\n");
     }
 
     // 2. The text mode.
-    std::vector<double> oursText, theirsText;
-    for (int i = 0; i < repeats; ++i) {
-        theirsText.push_back(reference(textQuery));
-        window.cboResults()->setCurrentIndex(1);
-        window.setScriptText(textQuery);
-        oursText.push_back(seconds([&] {
-            window.Run_Queries();
-            bench::waitForBatch(window);
-            window.txtResults()->viewport()->grab();
-        }));
-    }
-    if (window.QueryStats().TotalRecords != QString::number(textRows)) {
-        std::fprintf(stderr, "the text mode wrote %s rows\n",
-                     qPrintable(window.QueryStats().TotalRecords));
-        return 1;
+    Rounds oursText, shellText;
+    for (int i = 0; i < rounds; ++i) {
+        shellText.add(reference(textQuery));
+        oursText.add(bench::timeRun(window, 1, textQuery, window.txtResults()));
+        if (window.QueryStats().TotalRecords != QString::number(textRows)) {
+            std::fprintf(stderr, "the text mode wrote %s rows\n",
+                         qPrintable(window.QueryStats().TotalRecords));
+            return 1;
+        }
     }
     char label[64];
-    std::snprintf(label, sizeof label, "text mode, %d rows", textRows);
-    printRatio(label, median(oursText), median(theirsText), 2.0);
+    std::snprintf(label, sizeof label, "text mode, %d rows, against the shell", textRows);
+    allMet &= printFigure(label, oursText, shellText, "sqlite3", 1.3);
 
     // 3. A screenful, scrolled and repainted, in front of few rows and in front of many.
     const auto screenful = [&](int gridRows) {
         runGrid(query + QStringLiteral(" LIMIT %1").arg(gridRows));
-        QScrollBar* bar = window.grdResults()->verticalScrollBar();
-        QWidget* viewport = window.grdResults()->viewport();
-        const int steps = 400;
-        return seconds([&] {
-                   for (int i = 0; i < steps; ++i) {
-                       bar->setValue(int((long long)bar->maximum() * ((i * 7919) % steps) / steps));
-                       viewport->repaint();
-                   }
-               }) /
-               steps;
+        return bench::screenfulSeconds(*window.grdResults(), 400);
     };
-    std::vector<double> few, many;
-    for (int i = 0; i < repeats; ++i) {
-        few.push_back(screenful(1000));
-        many.push_back(screenful(rows));
+    Rounds few, many;
+    for (int i = 0; i < rounds; ++i) {
+        few.add(screenful(1000));
+        many.add(screenful(rows));
     }
-    const double ratio = median(many) / median(few);
-    std::printf("%-46s %8.3f ms at 1,000 rows   %8.3f ms at %d rows   ratio %5.2f %s\n",
-                "scroll + repaint, per screenful", median(few) * 1e3, median(many) * 1e3, rows,
-                ratio, ratio <= 1.5 ? "ok" : "GROWS");
+    std::snprintf(label, sizeof label, "a screenful at %d rows against 1,000", rows);
+    allMet &= printFigure(label, many, few, "1,000 rows", 1.5);
     modDatabase::Close_Connection();
-    return 0;
+    return allMet ? 0 : 1;
 }

@@ -265,7 +265,10 @@ std::unique_ptr<BackendConnection> openSqlite(const QString& path)
         memory ? QByteArray(":memory:") : QFile::encodeName(QFileInfo(path).absoluteFilePath());
 
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // The gateway's lease lets one thread use the connection at a time, so SQLite's own mutex
+    // around every call (two per value read) buys nothing. sqlite3_interrupt needs none.
+    const int opened = sqlite3_open_v2(name.constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto connection = std::make_unique<SqliteConnection>(db); // closes db on every way out
     if (opened != SQLITE_OK)
         throw openError(db ? QString::fromUtf8(sqlite3_errmsg(db))

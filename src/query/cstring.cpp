@@ -42,6 +42,16 @@ void cString::makeRoom(qsizetype partLength)
     text_.reserve(step > room ? std::numeric_limits<qsizetype>::max() : capacity + step);
 }
 
+void cString::reserve(qsizetype length)
+{
+    try {
+        if (length > text_.size())
+            text_.reserve(length);
+    } catch (...) {
+        rethrowFromCConCat("Cat");
+    }
+}
+
 void cString::Cat(QStringView part)
 {
     try {

@@ -26,6 +26,9 @@ public:
     // A failure (out of memory) is passed on with ", CConCat.Cat" appended to its source.
     void Cat(QStringView part);
     void Cat(QLatin1StringView part);
+    // Room for at least this many characters in all, when the caller knows about how many are
+    // coming: each growth of a text of megabytes copies it and touches fresh memory.
+    void reserve(qsizetype length);
 
 private:
     void makeRoom(qsizetype partLength);

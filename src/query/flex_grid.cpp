@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace tsn {
 
@@ -59,9 +63,10 @@ private:
     FlexGrid* grid_;
 };
 
-// A cell hands the style no more text than its width can show: laying out a value of a million
-// characters to draw its first fifty would stall the window on every repaint. A character that
-// shows takes a pixel at least; the slack covers marks that take none.
+// A cell hands the style no more text than the part of it on screen can show: laying out
+// thousands of characters to draw the first fifty would stall the window on every repaint. A
+// character that shows takes a pixel at least, or in a fixed-pitch font about its width; the
+// slack covers marks that take none.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -70,10 +75,29 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const qsizetype shown = 2 * qsizetype(qMax(0, option->rect.width())) + 16;
+        int right = option->rect.right();
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(option->widget))
+            right = std::min(right, view->viewport()->width());
+        const int width = std::max(0, right - option->rect.left() + 1);
+        const qsizetype shown = 2 * qsizetype(width / pixelsPerCharacter(option->font) + 1) + 16;
         if (option->text.size() > shown)
             option->text.truncate(shown);
     }
+
+private:
+    int pixelsPerCharacter(const QFont& font) const
+    {
+        if (font != font_ || pixels_ == 0) {
+            font_ = font;
+            pixels_ = QFontInfo(font).fixedPitch()
+                          ? std::max(1, QFontMetrics(font).averageCharWidth())
+                          : 1;
+        }
+        return pixels_;
+    }
+
+    mutable QFont font_;
+    mutable int pixels_ = 0;
 };
 
 // The row numbers. Below the last one the grid is empty, not a strip of header.

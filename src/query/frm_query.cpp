@@ -12,6 +12,7 @@
 #include "query/batch_run.h"
 #include "query/flex_grid.h"
 #include "query/query_host.h"
+#include "query/result_text_view.h"
 #include "query/tab_images.h"
 #include "support/form_helpers.h"
 #include "support/frm_save_prompt.h"
@@ -191,12 +192,10 @@ void frmQuery::buildControls()
     grdResults_->setAccessibleName(tr("Results"));
     grdResults_->setFont(courierNew());
     grdResults_->setSortable(true);
-    txtResults_ = new QPlainTextEdit(picPanelBottomRight_);
+    txtResults_ = new tsn::ResultTextView(picPanelBottomRight_);
     txtResults_->setObjectName(QStringLiteral("txtResults"));
     txtResults_->setAccessibleName(tr("Results"));
     txtResults_->setFont(courierNew());
-    txtResults_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtResults_->setReadOnly(true);
     txtMessage_ = new QPlainTextEdit(picPanelBottomRight_);
     txtMessage_->setObjectName(QStringLiteral("txtMessage"));
     txtMessage_->setAccessibleName(tr("Messages"));

@@ -30,6 +30,7 @@ class QueryHost;
 class ScriptEditor;
 class FlexGrid;
 class Recordset;
+class ResultTextView;
 } // namespace tsn
 
 // A query window: the script editor, the option strip, the result panes behind a tab strip and a
@@ -176,7 +177,7 @@ public:
     QLineEdit* txtMaxRecords() const { return txtMaxRecords_; }
     tsn::FlexGrid* grdResults() const { return grdResults_; }
     tsn::FlexGrid* grdEP() const { return grdEP_; }
-    QPlainTextEdit* txtResults() const { return txtResults_; }
+    tsn::ResultTextView* txtResults() const { return txtResults_; }
     QPlainTextEdit* txtMessage() const { return txtMessage_; }
     QTreeWidget* lvwStats() const { return lvwStats_; }
     QTabBar* TabStrip1() const { return tabStrip_; }
@@ -295,7 +296,7 @@ private:
     QLineEdit* txtMaxRecords_ = nullptr;
     tsn::FlexGrid* grdResults_ = nullptr;
     tsn::FlexGrid* grdEP_ = nullptr;
-    QPlainTextEdit* txtResults_ = nullptr;
+    tsn::ResultTextView* txtResults_ = nullptr;
     QPlainTextEdit* txtMessage_ = nullptr;
     QTreeWidget* lvwStats_ = nullptr;
     QTabBar* tabStrip_ = nullptr;

@@ -4,6 +4,7 @@
 #include "dbaccess/value_text.h"
 #include "query/cell_text_length.h"
 #include "query/grid_sort.h"
+#include "query/shown_text.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -149,7 +150,15 @@ QString GridModel::TextMatrix(int row, int col) const
 {
     checkCell(row, col);
     const int source = sourceRow(row);
-    return isFixed(row, col) ? fixedText(source, col) : bodyText(source, col);
+    return isFixed(row, col) ? fixedText(source, col) : bodyText(source, col, Extent::Whole);
+}
+
+QString GridModel::ShownText(int row, int col) const
+{
+    checkCell(row, col);
+    const int source = sourceRow(row);
+    return isFixed(row, col) ? shownText(fixedText(source, col))
+                             : bodyText(source, col, Extent::Shown);
 }
 
 void GridModel::setTextMatrix(int row, int col, const QString& text)
@@ -207,10 +216,13 @@ const CellView* GridModel::rowsCell(int row, int col, CellView& cell) const
     return &cell;
 }
 
-QString GridModel::rowsText(int row, int col) const
+QString GridModel::rowsText(int row, int col, Extent extent) const
 {
     CellView cell;
-    return rowsCell(row, col, cell) ? cellText(cell, body_->locale) : QString();
+    if (!rowsCell(row, col, cell))
+        return {};
+    return extent == Extent::Whole ? cellText(cell, body_->locale)
+                                   : shownCellText(cell, body_->locale);
 }
 
 QString GridModel::fixedText(int row, int col) const
@@ -224,12 +236,12 @@ QString GridModel::fixedText(int row, int col) const
     return {};
 }
 
-QString GridModel::bodyText(int row, int col) const
+QString GridModel::bodyText(int row, int col, Extent extent) const
 {
     const auto stored = cells_.constFind(key(row, col));
     if (stored != cells_.cend())
-        return *stored;
-    return rowsText(row, col);
+        return extent == Extent::Whole ? *stored : shownText(*stored);
+    return rowsText(row, col, extent);
 }
 
 const QString& GridModel::storedText(int row, int col) const
@@ -339,7 +351,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return isFixed(r, c) ? fixedText(sourceRow(r), c) : bodyText(sourceRow(r), c);
+        return ShownText(r, c);
     case Qt::BackgroundRole:
         if (isFixed(r, c))
             return QBrush(QGuiApplication::palette().color(QPalette::Button));
@@ -387,7 +399,7 @@ Qt::Alignment GridModel::Alignment(int shownRow, int col) const
     else if (rowsCell(row, col, cell))
         number = isNumberKind(cell.kind);
     else
-        number = readsAsNumber(bodyText(row, col));
+        number = readsAsNumber(bodyText(row, col, Extent::Shown));
     return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 

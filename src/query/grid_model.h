@@ -37,6 +37,9 @@ public:
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // What the cell shows of its text (shown_text.h): the first line, cut at a few thousand
+    // characters. Fitting the widths measures this, the view draws it.
+    QString ShownText(int row, int col) const;
 
     // Empties every cell, the fixed ones included, and lets go of the rows; the counts stay.
     void Clear();
@@ -93,9 +96,11 @@ signals:
     void sortChanged(int column, Qt::SortOrder order);
 
 protected:
+    // The whole text, or only what a cell shows of it (shown_text.h).
+    enum class Extent { Whole, Shown };
     // Where a body cell's text comes from: the written cell, else the body rows, else empty. The
     // row is the result's, whatever order the rows are shown in.
-    virtual QString bodyText(int row, int col) const;
+    virtual QString bodyText(int row, int col, Extent extent) const;
     // The written cell; empty when none was written.
     const QString& storedText(int row, int col) const;
 
@@ -112,7 +117,7 @@ private:
     void unsort();
     void applyOrder(std::vector<std::uint32_t> order, int column, Qt::SortOrder direction);
     QString fixedText(int row, int col) const;
-    QString rowsText(int row, int col) const;
+    QString rowsText(int row, int col, Extent extent) const;
     // The cell of the body rows behind a grid cell, if there is one.
     const CellView* rowsCell(int row, int col, CellView& cell) const;
     using Cells = QHash<quint64, QString>;

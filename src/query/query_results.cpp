@@ -9,8 +9,8 @@
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "query/query_host.h"
-#include "query/result_pane.h"
 #include "query/result_text.h"
+#include "query/result_text_view.h"
 #include "support/file_replace.h"
 
 #include <QFontMetrics>
@@ -79,7 +79,7 @@ void frmQuery::showGridRows(tsn::Recordset& rs, const std::vector<std::size_t>& 
 void frmQuery::showResultText(const QString& text)
 {
     try {
-        tsn::showResultText(txtResults_, text);
+        txtResults_->setPlainText(text);
     } catch (...) {
         // The text mode reports nothing of its own.
     }
@@ -168,12 +168,13 @@ void frmQuery::Size_Grid_Columns(tsn::FlexGrid* grid)
         return;
     try {
         // Measured in the font the grid draws with: the window's own font is narrower than the
-        // grid's Courier New and would cut the longest value short.
+        // grid's Courier New and would cut the longest value short. Measured is what the cell
+        // shows of the value: laying out 100 KB for its width costs more than the whole fill.
         const QFontMetrics metrics(grid->font());
         // Column 0 is measured by nobody: its width ends as 0 whatever it holds.
         for (int c = 1; c < grid->Cols(); ++c) {
             const int row = grid->grid()->longestTextRow(c);
-            const int pixels = metrics.horizontalAdvance(grid->TextMatrix(row, c));
+            const int pixels = metrics.horizontalAdvance(grid->grid()->ShownText(row, c));
             grid->setColWidth(c, tsn::twips::fromPixels(pixels, this) + 400);
         }
         grid->setColWidth(0, 0);

@@ -59,6 +59,9 @@ long buildResultText(Recordset& rs, const QString& separator, cString& resultTex
         }
     }
     resultText.setText(header);
+    // A cell's text takes about a character per byte that the rows hold for it, and its row's
+    // bookkeeping covers the separators and line ends.
+    resultText.reserve(header.size() + 2 + qsizetype(rs.rows().byteSize()));
     resultText.Cat(kLineEnd);
 
     long rows = 0;

@@ -5,6 +5,7 @@
 
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
+#include "query/result_text_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,19 +28,25 @@ struct TextControl {
     QTextEdit* rich = nullptr;
     QPlainTextEdit* plain = nullptr;
     QLineEdit* line = nullptr;
+    ResultTextView* result = nullptr;
 
     explicit TextControl(QWidget* w)
         : rich(qobject_cast<QTextEdit*>(w)), plain(qobject_cast<QPlainTextEdit*>(w)),
-          line(qobject_cast<QLineEdit*>(w))
+          line(qobject_cast<QLineEdit*>(w)), result(qobject_cast<ResultTextView*>(w))
     {
     }
-    bool valid() const { return rich || plain || line; }
+    bool valid() const { return rich || plain || line || result; }
     bool readOnly() const
     {
-        return rich ? rich->isReadOnly() : plain ? plain->isReadOnly() : line->isReadOnly();
+        return result  ? true
+               : rich  ? rich->isReadOnly()
+               : plain ? plain->isReadOnly()
+                       : line->isReadOnly();
     }
     QString selectedText() const
     {
+        if (result)
+            return result->selectedText();
         if (rich)
             return rich->textCursor().selection().toPlainText();
         if (plain)
@@ -67,7 +74,9 @@ struct TextControl {
     }
     void selectAll()
     {
-        if (rich)
+        if (result)
+            result->selectAll();
+        else if (rich)
             rich->selectAll();
         else if (plain)
             plain->selectAll();

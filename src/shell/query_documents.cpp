@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "query/frm_query.h"
+#include "query/result_text_view.h"
 #include "shell/frm_trace.h"
 #include "shell/script_file.h"
 #include "support/file_replace.h"
@@ -197,13 +198,22 @@ void MDIMain::Print_Query()
     QWidget* focused = query->focusWidget();
     QTextDocument* document = nullptr;
     QTextCursor cursor;
-    if (focused == query->txtSQL() || focused == query->txtResults() ||
-        focused == query->txtMessage()) {
+    // The results box holds no document: one is made of its text only when it is printed.
+    QTextDocument results;
+    if (focused == query->txtSQL() || focused == query->txtMessage()) {
         if (focused == query->txtSQL())
             query->finishScriptColouring();
         auto* box = static_cast<QPlainTextEdit*>(focused);
         document = box->document();
         cursor = box->textCursor();
+    } else if (focused == query->txtResults()) {
+        const ResultTextView* box = query->txtResults();
+        results.setDefaultFont(box->font());
+        results.setPlainText(box->toPlainText());
+        document = &results;
+        cursor = QTextCursor(document);
+        cursor.setPosition(box->selectionStart());
+        cursor.setPosition(box->selectionEnd(), QTextCursor::KeepAnchor);
     } else {
         showWarning(this, QStringLiteral("Please change output to CSV to print results."));
         return;

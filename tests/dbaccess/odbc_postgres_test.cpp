@@ -20,9 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <langinfo.h>
+#include <signal.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -297,6 +301,60 @@ TEST_F(OdbcPostgres, AServerThatStopsFailsTheNextStatementAndConnectWorksOnceItI
     EXPECT_EQ(modDatabase::Get_Recordset(QStringLiteral("SELECT 4"), 0)->text(0),
               QStringLiteral("4"));
     modDatabase::Close_Connection();
+}
+
+// A connection the kernel has made to the port on the client's side, whether or not the server
+// has taken it yet.
+bool clientConnectedTo(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QString remote = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields[2].endsWith(remote.toLatin1()) && fields[3] == "01")
+            return true;
+    }
+    return false;
+}
+
+TEST_F(OdbcPostgres, AServerStoppedWhileTheLoginWaitsFailsTheLoginAndConnectWorksOnceItIsBack)
+{
+    tsn::testing::PrivatePostgresServer server;
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    const LoginValues login = server.login();
+    const QRegularExpression portPart(QStringLiteral("(?:^|;)PORT=(\\d+)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    const int port = portPart.match(login.service).captured(1).toInt();
+    ASSERT_GT(port, 0) << login.service.toStdString();
+    QFile pidFile(server.value("TSN_TEST_PG_DATA") + QStringLiteral("/postmaster.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t postmaster = pidFile.readLine().trimmed().toInt();
+    ASSERT_GT(postmaster, 0);
+
+    // Held, the server leaves the login waiting for its answer; then it goes down for good.
+    ASSERT_EQ(kill(postmaster, SIGSTOP), 0);
+    auto continueServer = qScopeGuard([&] { kill(postmaster, SIGCONT); });
+    std::future<AppError> failed =
+        std::async(std::launch::async, [&] { return errorOf([&] { openBackend(login); }); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!clientConnectedTo(port) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(clientConnectedTo(port)) << "the login never reached the server";
+    ASSERT_EQ(kill(postmaster, SIGQUIT), 0);
+    ASSERT_EQ(kill(postmaster, SIGCONT), 0);
+    continueServer.dismiss();
+
+    const AppError e = failed.get();
+    EXPECT_EQ(e.number(), kErrDataAccess) << e.description().toStdString();
+    EXPECT_TRUE(e.description().contains(QStringLiteral("connection"), Qt::CaseInsensitive))
+        << e.description().toStdString();
+    EXPECT_FALSE(e.description().contains(login.password)) << e.description().toStdString();
+
+    ASSERT_TRUE(server.control(QStringLiteral("-w -t 60 start")));
+    auto db = openBackend(login);
+    EXPECT_EQ(firstValue(*db, QStringLiteral("SELECT 5")), QStringLiteral("5"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "query/query_host.h"
+#include "query/result_text_view.h"
 #include "support/options.h"
 #include "testing/modal_driver.h"
 #include "testing/scripted_platform.h"

@@ -137,7 +137,7 @@ TEST(GridModel, RedrawOffSignalsNothingUntilOneResetAtTheEnd)
 // The place where a later model answers body cells from elsewhere.
 class SquaresModel : public GridModel {
 protected:
-    QString bodyText(int row, int col) const override { return QString::number(row * col); }
+    QString bodyText(int row, int col, Extent) const override { return QString::number(row * col); }
 };
 
 TEST(GridModel, BodyCellsComeThroughBodyTextHeadersFromTheGrid)

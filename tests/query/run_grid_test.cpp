@@ -302,10 +302,10 @@ public:
     mutable long asked = 0;
 
 protected:
-    QString bodyText(int row, int col) const override
+    QString bodyText(int row, int col, Extent extent) const override
     {
         ++asked;
-        return GridModel::bodyText(row, col);
+        return GridModel::bodyText(row, col, extent);
     }
 };
 

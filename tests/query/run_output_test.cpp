@@ -3,19 +3,22 @@
 #include "run_fixture.h"
 
 #include "platform/twips.h"
+#include "query/result_text_view.h"
+#include "query/shown_text.h"
 #include "testing/file_bytes.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
+#include <QTest>
 
 namespace {
 
@@ -93,21 +96,69 @@ TEST_P(RunOutput, TheTextPaneHoldsEveryLineOfALongResult)
     QString expected = QStringLiteral("n,name\n");
     for (int i = 1; i <= 1000; ++i)
         expected += QStringLiteral("%1,row %1\n").arg(i);
-    QPlainTextEdit& pane = *window().txtResults();
+    tsn::ResultTextView& pane = *window().txtResults();
     EXPECT_EQ(pane.toPlainText(), expected);
     pane.selectAll();
-    EXPECT_EQ(pane.textCursor().selection().toPlainText(), expected) << "what Copy takes";
+    EXPECT_EQ(pane.selectedText(), expected) << "what Copy takes";
 
-    // The scroll bar spans the lines, not some coarser unit, before anything was scrolled to.
+    // The scroll bar spans the lines; scrolled to its end, the last lines are on screen.
     QScrollBar& bar = *pane.verticalScrollBar();
     EXPECT_GT(bar.maximum(), 950);
     EXPECT_LE(bar.maximum(), 1002);
     bar.setValue(bar.maximum());
     pane.viewport()->grab();
-    QTextCursor top = pane.cursorForPosition(QPoint(4, 4));
-    top.select(QTextCursor::LineUnderCursor);
-    EXPECT_GT(top.selectedText().section(QLatin1Char(','), 0, 0).toInt(), 950)
-        << top.selectedText().toStdString();
+    const tsn::TextLines& lines = pane.lines();
+    const qsizetype top = lines.lineOf(pane.positionAt(QPoint(4, 4)));
+    EXPECT_GT(lines.line(top).toString().section(QLatin1Char(','), 0, 0).toInt(), 950)
+        << lines.line(top).toString().toStdString();
+}
+
+TEST_P(RunOutput, ACellShowsTheFirstLineOfALongValueAndEveryReaderTakesItWhole)
+{
+    const QString sql = QStringLiteral("select 'ab' || %1 || %2 as lines, %3 as long_line")
+                            .arg(lineFeedSql(), repeatedSql('w', 100000), repeatedSql('v', 9000));
+    const QString lines = QStringLiteral("ab\n") + QString(100000, QLatin1Char('w'));
+    const QString longLine(9000, QLatin1Char('v'));
+    window().resize(800, 600);
+    window().show();
+    run(sql);
+    tsn::FlexGrid& grid = *window().grdResults();
+    ASSERT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 1), lines);
+    EXPECT_EQ(grid.TextMatrix(1, 2), longLine);
+    const auto shown = [&](int col) { return grid.model()->index(1, col).data().toString(); };
+    EXPECT_EQ(shown(1), "ab");
+    EXPECT_EQ(shown(2), QString(tsn::kShownCharacters, QLatin1Char('v')));
+    // The width fits what the cell shows, not the whole value.
+    const QFontMetrics metrics(grid.font());
+    EXPECT_DOUBLE_EQ(grid.ColWidth(2),
+                     tsn::twips::fromPixels(metrics.horizontalAdvance(shown(2)), &window()) + 400);
+    grid.viewport()->grab();
+
+    // Ctrl+C in the grid copies the values whole.
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    grid.selectionModel()->select(
+        QItemSelection(grid.model()->index(1, 1), grid.model()->index(1, 2)),
+        QItemSelectionModel::ClearAndSelect);
+    QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QLatin1Char('"') + lines + QStringLiteral("\"\t") + longLine);
+
+    // So do the text and the file modes.
+    chooseMode(1);
+    run(sql);
+    EXPECT_EQ(window().txtResults()->toPlainText(), QStringLiteral("lines,long_line\n") + lines +
+                                                        QLatin1Char(',') + longLine +
+                                                        QLatin1Char('\n'));
+    chooseMode(2);
+    const QString path = dir_.filePath(QStringLiteral("long.txt"));
+    platform_->saveAnswers.push_back(path);
+    run(sql);
+    EXPECT_EQ(fileBytes(path), (QStringLiteral("lines,long_line\r\n") + lines + QLatin1Char(',') +
+                                longLine + QStringLiteral("\r\n\r\n"))
+                                   .toUtf8());
 }
 
 TEST_P(RunOutput, TheRecordLimitStopsTheRowsInEveryMode)

@@ -4,11 +4,20 @@
 #include "main_window_fixture.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
+#include "query/result_text_view.h"
 #include "testing/batch_wait.h"
 #include "testing/odbc_test_env.h"
 #include "testing/temp_database.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 
@@ -128,6 +137,117 @@ TEST_P(TypedScript, TwentyStatementsAmongCommentsFullOfApostrophesRunOneByOne)
                         {"11", "IT'S ONE!"},
                         {"12", "two /* not a comment */ -- nor this"},
                     }));
+}
+
+// The text mode's results box, as a user reads, selects, copies and prints it and as a screen
+// reader reads it: 300 lines, one of them 100 KB long.
+TEST_P(TypedScript, TheResultsBoxShowsSelectsCopiesAndReadsATextModeResult)
+{
+    frmQuery* query = main_->New_Query();
+    ASSERT_NE(query, nullptr);
+    query->cboResults()->setCurrentIndex(1);
+    const QString longValue(100000, QLatin1Char('w'));
+    query->setScriptText(QStringLiteral("with recursive c(n) as (select 1 union all select n + 1 "
+                                        "from c where n < 300) select n, case when n = 2 then "
+                                        "'%1' else 'row ' || n end as s from c")
+                             .arg(longValue));
+    query->txtSQL()->setFocus();
+    QTest::keyClick(query->txtSQL(), Qt::Key_F5);
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
+    QString expected = QStringLiteral("n,s\n1,row 1\n2,") + longValue + QLatin1Char('\n');
+    for (int n = 3; n <= 300; ++n)
+        expected += QStringLiteral("%1,row %1\n").arg(n);
+
+    tsn::ResultTextView& box = *query->txtResults();
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_EQ(box.toPlainText(), expected);
+    const QColor highlight = box.palette().color(QPalette::Highlight);
+    const auto pixels = [&box](const QColor& colour) {
+        const QImage shot = box.viewport()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixelColor(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    const QColor ink = box.palette().color(QPalette::Text);
+    EXPECT_GT(pixels(ink), 50) << "the lines on screen are drawn";
+    EXPECT_EQ(pixels(highlight), 0);
+
+    // Ctrl+A and the Edit menu's Copy take the whole text.
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box.selectedText(), expected);
+    EXPECT_GT(pixels(highlight), 1000) << "the selection shows";
+    QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
+    trigger("mnuEditCopy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+
+    // A click at the start of the third line and Shift+End select that line; Ctrl+C copies it.
+    const int third = int(expected.indexOf(QStringLiteral("3,row 3")));
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.characterRect(third).center());
+    EXPECT_EQ(box.cursorPosition(), third);
+    EXPECT_FALSE(box.hasSelection());
+    QTest::keyClick(&box, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(box.selectedText(), "3,row 3");
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "3,row 3");
+    // Dragging over the second line selects into the long value.
+    const int second = int(expected.indexOf(QStringLiteral("2,w")));
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, box.characterRect(second).center());
+    QMouseEvent drag(QEvent::MouseMove, QPointF(box.characterRect(second + 5).center()),
+                     box.viewport()->mapToGlobal(QPointF(box.characterRect(second + 5).center())),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &drag);
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, box.characterRect(second + 5).center());
+    EXPECT_EQ(box.selectedText(), "2,www");
+
+    // The end of the long line scrolls into view, drawn; Ctrl+End reaches the last line.
+    QTest::keyClick(&box, Qt::Key_End);
+    EXPECT_EQ(box.cursorPosition(), second + 2 + 100000);
+    EXPECT_GT(box.horizontalScrollBar()->value(), 100000 * 4);
+    EXPECT_GT(pixels(ink), 50);
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(box.cursorPosition(), expected.size());
+    EXPECT_GT(box.firstVisibleLine(), 250);
+    const int top = box.positionAt(QPoint(6, 6));
+    EXPECT_EQ(box.lines().lineOf(top), box.firstVisibleLine());
+
+    // A screen reader reads the text, the caret and the selection.
+    box.setSelection(third, third + 7);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::EditableText);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Results");
+    EXPECT_TRUE(reader->state().readOnly);
+    QAccessibleTextInterface* text = reader->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), expected.size());
+    EXPECT_EQ(text->text(0, 11), "n,s\n1,row 1");
+    EXPECT_EQ(text->cursorPosition(), third + 7);
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(expected.mid(start, end - start), "3,row 3");
+    int lineStart = 0;
+    int lineEnd = 0;
+    EXPECT_EQ(
+        text->textAtOffset(third + 2, QAccessible::LineBoundary, &lineStart, &lineEnd).trimmed(),
+        "3,row 3");
+    EXPECT_EQ(text->offsetAtPoint(box.viewport()->mapToGlobal(box.characterRect(third).center())),
+              third);
+
+    // Printing the selection prints from the box.
+    const QString pdf = appFolder_.filePath(QStringLiteral("results.pdf"));
+    platform_->printAnswers.push_back(pdf);
+    platform_->printSelectionOnly = true;
+    trigger("mnuFilePrint");
+    ASSERT_EQ(platform_->printRequests.size(), 1u);
+    EXPECT_TRUE(platform_->printRequests[0].hasSelection);
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(4) == "%PDF");
 }
 
 INSTANTIATE_TEST_SUITE_P(, TypedScript, ::testing::Values(Server::Sqlite, Server::Postgres),

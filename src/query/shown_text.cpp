@@ -1,0 +1,60 @@
+#include "query/shown_text.h"
+
+#include "dbaccess/value_text.h"
+
+#include <algorithm>
+
+namespace tsn {
+namespace {
+
+qsizetype firstLineEnd(QStringView text)
+{
+    const qsizetype limit = std::min(text.size(), kShownCharacters);
+    for (qsizetype i = 0; i < limit; ++i)
+        if (text[i] == u'\n' || text[i] == u'\r')
+            return i;
+    return limit;
+}
+
+QString cutAtLimit(QString text)
+{
+    qsizetype end = firstLineEnd(text);
+    if (end == text.size())
+        return text;
+    // Never half a surrogate pair.
+    if (end > 0 && text[end - 1].isHighSurrogate())
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+} // namespace
+
+QString shownText(const QString& text)
+{
+    return cutAtLimit(text);
+}
+
+QString shownCellText(const CellView& cell, const QLocale& locale)
+{
+    std::string_view bytes = cell.bytes;
+    if (cell.kind == CellKind::Text) {
+        // A character is at most 4 bytes: no more than this can be shown.
+        const std::size_t limit =
+            std::min(bytes.size(), static_cast<std::size_t>(kShownCharacters) * 4);
+        const auto lineEnd = std::find_if(bytes.begin(), bytes.begin() + limit,
+                                          [](char b) { return b == '\n' || b == '\r'; });
+        std::size_t end = static_cast<std::size_t>(lineEnd - bytes.begin());
+        if (end == limit && limit < bytes.size())
+            while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+                --end; // cut before a whole character
+        bytes = bytes.substr(0, end);
+    } else if (cell.kind == CellKind::Binary) {
+        bytes = bytes.substr(0, static_cast<std::size_t>(kShownCharacters) / 2);
+    } else {
+        return cutAtLimit(cellText(cell, locale));
+    }
+    return cutAtLimit(cellText({cell.kind, bytes}, locale));
+}
+
+} // namespace tsn

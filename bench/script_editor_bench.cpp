@@ -277,6 +277,7 @@ double openOnce(const QString& script, bool colourCode, double* catchUp)
 
 int main(int argc, char** argv)
 {
+    // For a look while working on it: one round, no opening.
     const bool quick = qEnvironmentVariableIsSet("TSN_QUICK");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -296,16 +297,17 @@ int main(int argc, char** argv)
         openOnce(quoted, true, nullptr); // warm up fonts and allocators
         for (int round = 0; round < kRounds; ++round) {
             double all = 0;
-            openOn.add(openOnce(quoted, true, &all));
-            colouredOn.add(all);
-            openOff.add(openOnce(quoted, false, nullptr));
+            openOn.add(openOnce(quoted, true, &all) / 1000);
+            colouredOn.add(all / 1000);
+            openOff.add(openOnce(quoted, false, nullptr) / 1000);
         }
-        printRounds("shown, colour coding on", openOn, "ms");
-        printRounds("shown, colour coding off", openOff, "ms");
-        printRounds("all coloured, on (idle)", colouredOn, "ms");
-        const double openRatio = openOn.median() / openOff.median();
-        std::printf("  ratio on / off %.2fx (goal <= %.1fx)\n", openRatio, kOpenGoalRatio);
-        verdict.check(openRatio <= kOpenGoalRatio, "opening 10 MB, colour coding on against off");
+        printRounds("shown, colour coding on", openOn, "s");
+        printRounds("shown, colour coding off", openOff, "s");
+        printRounds("all coloured, on (idle)", colouredOn, "s");
+        // Each round's on against the off beside it; the median of those ratios.
+        verdict.check(
+            printFigure("  shown, on against off", openOn, openOff, "off", kOpenGoalRatio),
+            "opening the script, colour coding on against off");
     }
 
     modFunctions::Options().ColourCodeScript = 1;

@@ -127,8 +127,10 @@ public:
         if (!open_)
             return;
         cursor_.endEditBlock();
-        if (restoreUndo_)
-            document_->setUndoRedoEnabled(true);
+        // Not by switching the history off for the writes: that compacts the whole text of the
+        // document each time, a long pause on a long script.
+        if (clearHistory_)
+            document_->clearUndoRedoStacks();
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -142,8 +144,7 @@ public:
         if (!open_) {
             open_ = true;
             if (mode_ == Mode::OutsideHistory || !document_->isUndoAvailable()) {
-                restoreUndo_ = document_->isUndoRedoEnabled();
-                document_->setUndoRedoEnabled(false);
+                clearHistory_ = document_->isUndoRedoEnabled();
                 cursor_.beginEditBlock();
             } else {
                 cursor_.joinPreviousEditBlock();
@@ -160,7 +161,7 @@ private:
     Mode mode_;
     bool open_ = false;
     bool wrote_ = false;
-    bool restoreUndo_ = false;
+    bool clearHistory_ = false;
 };
 
 // What the editor needs of its widget, which QTextEdit and QPlainTextEdit both have under the same

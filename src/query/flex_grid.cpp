@@ -64,9 +64,9 @@ private:
 };
 
 // A cell hands the style no more text than the part of it on screen can show: laying out
-// thousands of characters to draw the first fifty would stall the window on every repaint. A
-// character that shows takes a pixel at least, or in a fixed-pitch font about its width; the
-// slack covers marks that take none.
+// thousands of characters to draw the first fifty would stall the window on every repaint. In a
+// fixed-pitch font (the grid's) every character that takes room takes the same; in any other
+// font one takes a pixel at least.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -77,27 +77,47 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         int right = option->rect.right();
         if (const auto* view = qobject_cast<const QAbstractItemView*>(option->widget))
-            right = std::min(right, view->viewport()->width());
+            right = std::min(right, view->viewport()->width() - 1);
         const int width = std::max(0, right - option->rect.left() + 1);
-        const qsizetype shown = 2 * qsizetype(width / pixelsPerCharacter(option->font) + 1) + 16;
-        if (option->text.size() > shown)
-            option->text.truncate(shown);
+        QString& text = option->text;
+        const int pitch = fixedPitch(option->font);
+        if (pitch == 0) {
+            const qsizetype shown = 2 * qsizetype(width) + 16;
+            if (text.size() > shown)
+                text.truncate(shown);
+            return;
+        }
+        // Marks and the second halves of surrogate pairs take no room of their own.
+        const qsizetype columns = width / pitch + 2;
+        if (text.size() <= columns)
+            return;
+        const auto takesNoRoom = [](QChar ch) { return ch.isLowSurrogate() || ch.isMark(); };
+        qsizetype cut = 0;
+        for (qsizetype taken = 0; cut < text.size() && taken < columns; ++cut)
+            taken += takesNoRoom(text[cut]) ? 0 : 1;
+        while (cut < text.size() && takesNoRoom(text[cut]))
+            ++cut;
+        text.truncate(cut);
     }
 
 private:
-    int pixelsPerCharacter(const QFont& font) const
+    // The width of every character in a fixed-pitch font, 0 for any other font.
+    int fixedPitch(const QFont& font) const
     {
-        if (font != font_ || pixels_ == 0) {
+        if (font != font_ || !known_) {
             font_ = font;
-            pixels_ = QFontInfo(font).fixedPitch()
-                          ? std::max(1, QFontMetrics(font).averageCharWidth())
-                          : 1;
+            known_ = true;
+            pitch_ = QFontInfo(font).fixedPitch()
+                         ? std::max(1, std::min(QFontMetrics(font).averageCharWidth(),
+                                                QFontMetrics(font).horizontalAdvance(u'0')))
+                         : 0;
         }
-        return pixels_;
+        return pitch_;
     }
 
     mutable QFont font_;
-    mutable int pixels_ = 0;
+    mutable bool known_ = false;
+    mutable int pitch_ = 0;
 };
 
 // The row numbers. Below the last one the grid is empty, not a strip of header.

@@ -68,9 +68,9 @@ public:
     void setCursorPosition(int position) override { view()->setCursorPosition(position); }
     QString text(int start, int end) const override
     {
-        return view()->toPlainText().mid(start, end - start);
+        return view()->lines().plainMid(start, end - start);
     }
-    int characterCount() const override { return int(view()->toPlainText().size()); }
+    int characterCount() const override { return int(view()->lines().size()); }
     QRect characterRect(int offset) const override
     {
         const QRect local = view()->characterRect(offset);
@@ -117,7 +117,8 @@ ResultTextView::ResultTextView(QWidget* parent) : QAbstractScrollArea(parent)
 
 void ResultTextView::setPlainText(const QString& text)
 {
-    const QString old = lines_.text();
+    // Told to a screen reader, which needs the old text: only when one listens.
+    const QString old = QAccessible::isActive() ? lines_.plainText() : QString();
     lines_ = TextLines(text);
     anchor_ = caret_ = 0;
     verticalScrollBar()->setValue(0);
@@ -125,7 +126,7 @@ void ResultTextView::setPlainText(const QString& text)
     updateScrollBars();
     viewport()->update();
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, old, lines_.text());
+        QAccessibleTextUpdateEvent event(this, 0, old, lines_.plainText());
         QAccessible::updateAccessibility(&event);
     }
     emit selectionChanged();
@@ -138,7 +139,7 @@ void ResultTextView::setCursorPosition(int position)
 
 void ResultTextView::setSelection(int anchor, int caret)
 {
-    const qsizetype size = lines_.text().size();
+    const qsizetype size = lines_.size();
     anchor_ = std::clamp<qsizetype>(anchor, 0, size);
     caret_ = std::clamp<qsizetype>(caret, 0, size);
     ensureVisible(int(caret_));
@@ -149,13 +150,13 @@ void ResultTextView::setSelection(int anchor, int caret)
 
 QString ResultTextView::selectedText() const
 {
-    return lines_.text().mid(selectionStart(), selectionEnd() - selectionStart());
+    return lines_.plainMid(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void ResultTextView::selectAll()
 {
     anchor_ = 0;
-    caret_ = lines_.text().size();
+    caret_ = lines_.size();
     viewport()->update();
     announce(QAccessible::TextSelectionChanged);
     emit selectionChanged();
@@ -384,7 +385,7 @@ void ResultTextView::keyPressEvent(QKeyEvent* event)
         to = std::max<qsizetype>(0, caret_ - 1);
         break;
     case Qt::Key_Right:
-        to = std::min(lines_.text().size(), caret_ + 1);
+        to = std::min(lines_.size(), caret_ + 1);
         break;
     case Qt::Key_Up:
         to = onLine(line - 1);
@@ -402,7 +403,7 @@ void ResultTextView::keyPressEvent(QKeyEvent* event)
         to = control ? 0 : lines_.lineStart(line);
         break;
     case Qt::Key_End:
-        to = control ? lines_.text().size() : lines_.lineStart(line) + lines_.lineLength(line);
+        to = control ? lines_.size() : lines_.lineStart(line) + lines_.lineLength(line);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
@@ -428,12 +429,11 @@ void ResultTextView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseDoubleClickEvent(event);
-    const QString& text = lines_.text();
     qsizetype begin = positionAt(event->position().toPoint());
     qsizetype end = begin;
-    while (begin > 0 && isWordCharacter(text[begin - 1]))
+    while (begin > 0 && isWordCharacter(lines_.at(begin - 1)))
         --begin;
-    while (end < text.size() && isWordCharacter(text[end]))
+    while (end < lines_.size() && isWordCharacter(lines_.at(end)))
         ++end;
     setSelection(int(begin), int(end));
 }

@@ -17,7 +17,7 @@ public:
     explicit ResultTextView(QWidget* parent = nullptr);
 
     void setPlainText(const QString& text);
-    QString toPlainText() const { return lines_.text(); }
+    QString toPlainText() const { return lines_.plainText(); }
     void clear() { setPlainText({}); }
     const TextLines& lines() const { return lines_; }
 

@@ -4,6 +4,9 @@
 #include "query/grid_model.h"
 #include "testing/error_of.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QProxyStyle>
 #include <QSignalSpy>
@@ -245,31 +248,48 @@ public:
     {
         if (element == CE_ItemViewItem)
             if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option))
-                if (item->text.startsWith(QLatin1String("xyz")))
-                    longest = std::max(longest, item->text.size());
+                if (item->text.startsWith(QLatin1String("xyz")) &&
+                    item->text.size() > longest.size())
+                    longest = item->text;
         QProxyStyle::drawControl(element, option, painter, widget);
     }
-    mutable qsizetype longest = 0;
+    mutable QString longest;
 };
 
 TEST(FlexGrid, ACellHandsTheStyleOnlyWhatItsWidthCanShow)
 {
-    DrawnTexts style;
-    FlexGrid view;
-    view.setStyle(&style);
-    view.resize(600, 300);
-    view.setRows(3);
-    view.setCols(3);
-    const QString million = QStringLiteral("xyz") + QString(1000000, QLatin1Char('9'));
-    view.setTextMatrix(1, 1, million);
-    view.setColWidth(1, 3000);
-    view.show();
-    view.grab();
-    EXPECT_GT(style.longest, view.columnWidth(1) / 2) << "enough to fill the cell";
-    EXPECT_LE(style.longest, 2 * view.columnWidth(1) + 16) << "never the whole million";
-    EXPECT_EQ(view.TextMatrix(1, 1), million) << "the cell keeps its text";
-    EXPECT_EQ(view.grid()->Alignment(1, 1), Qt::AlignLeft | Qt::AlignVCenter);
-    view.setStyle(nullptr);
+    // In a proportional font and in a fixed-pitch one (the result grid's), in a cell narrower
+    // than the view and in one far wider.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    ASSERT_TRUE(QFontInfo(fixed).fixedPitch());
+    const struct {
+        QFont font;
+        double twips;
+    } cases[] = {{QFont(), 3000}, {fixed, 3000}, {QFont(), 300000}, {fixed, 300000}};
+    for (const auto& c : cases) {
+        DrawnTexts style;
+        FlexGrid view;
+        view.setStyle(&style);
+        view.setFont(c.font);
+        view.resize(600, 300);
+        view.setRows(3);
+        view.setCols(3);
+        // With marks that take no room among the letters.
+        const QString million =
+            QStringLiteral("xyz") + QStringLiteral("e\u0301").repeated(500000) + QLatin1Char('9');
+        view.setTextMatrix(1, 1, million);
+        view.setColWidth(1, c.twips);
+        view.show();
+        view.grab();
+        const int visible = std::min(view.columnWidth(1), view.viewport()->width());
+        EXPECT_GE(QFontMetrics(c.font).horizontalAdvance(style.longest), visible - 8)
+            << "enough to fill what shows of the cell, " << c.twips;
+        EXPECT_LE(style.longest.size(), 2 * visible + 16) << "never the whole million";
+        EXPECT_FALSE(style.longest.back().isHighSurrogate());
+        EXPECT_EQ(view.TextMatrix(1, 1), million) << "the cell keeps its text";
+        EXPECT_EQ(view.grid()->Alignment(1, 1), Qt::AlignLeft | Qt::AlignVCenter);
+        view.setStyle(nullptr);
+    }
 }
 
 } // namespace

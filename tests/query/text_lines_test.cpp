@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using tsn::TextLines;
@@ -23,7 +25,17 @@ TEST(TextLines, EveryLineBreakIsOneLineFeedAndEachLineIsFound)
     };
     for (const auto& c : cases) {
         const TextLines lines(QString::fromLatin1(c.text));
-        EXPECT_EQ(lines.text(), QString::fromLatin1(c.plain)) << c.text;
+        EXPECT_EQ(lines.plainText(), QString::fromLatin1(c.plain)) << c.text;
+        EXPECT_EQ(lines.size(), qsizetype(std::strlen(c.plain))) << c.text;
+        // Every piece reads as the same piece of the plain text.
+        const QString plain = QString::fromLatin1(c.plain);
+        for (qsizetype from = 0; from <= plain.size(); ++from) {
+            for (qsizetype length = 0; from + length <= plain.size(); ++length)
+                EXPECT_EQ(lines.plainMid(from, length), plain.mid(from, length)) << c.text;
+            if (from < plain.size()) {
+                EXPECT_EQ(lines.at(from), plain[from]) << c.text;
+            }
+        }
         ASSERT_EQ(lines.lineCount(), qsizetype(c.lines.size())) << c.text;
         for (qsizetype i = 0; i < lines.lineCount(); ++i) {
             EXPECT_EQ(lines.line(i).toString(), QString::fromLatin1(c.lines[std::size_t(i)]))

@@ -1,5 +1,7 @@
 #include "dbaccess/row_buffer.h"
 
+#include "support/huge_pages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -41,6 +43,7 @@ void RowBuffer::makeRoom(std::size_t bytes)
         throw std::length_error("a row of more than 4 GB");
     std::vector<char> chunk;
     chunk.reserve(capacity);
+    adviseHugePages(chunk.data(), capacity);
     if (rowBytes > 0) {
         // The row begun in the full chunk moves whole into the new one.
         std::vector<char>& full = chunks_.back();

@@ -48,7 +48,7 @@ ScriptLine colourScriptLine(QStringView text, const LexState& startState, bool c
         rtf = Colour_Keywords(rtf);
     RtfContent content = readRtf(rtf);
     return ScriptLine{std::move(content.text), std::move(content.runs), startState,
-                      std::move(endState)};
+                      std::move(endState), true};
 }
 
 ScriptColouring::ScriptColouring()
@@ -82,6 +82,8 @@ ScriptColouring::Changes ScriptColouring::setText(QStringView text, int caretPos
     int length = 0;
     std::vector<QString> texts = splitLines(text, length);
     const int count = int(texts.size());
+    pendingFrom_ = -1;
+    pendingTo_ = -1;
     replaceLines(0, lineCount(), std::move(texts));
     length_ = length;
     cacheLine_ = 0;
@@ -124,9 +126,25 @@ ScriptColouring::Changes ScriptColouring::rebuild(int caretPosition)
 
 void ScriptColouring::replaceLines(int first, int count, std::vector<QString>&& texts)
 {
-    const int reused = std::min(count, int(texts.size()));
-    for (int i = 0; i < reused; ++i)
-        lines_[size_t(first + i)]->text = std::move(texts[size_t(i)]);
+    const int added = int(texts.size());
+    if (pendingFrom_ >= 0) {
+        // The pending span keeps covering the lines it covered; replaced lines are coloured by
+        // the change itself, or left pending by it.
+        if (pendingFrom_ >= first + count)
+            pendingFrom_ += added - count;
+        else if (pendingFrom_ > first)
+            pendingFrom_ = first;
+        if (pendingTo_ >= first + count)
+            pendingTo_ += added - count;
+        else if (pendingTo_ > first)
+            pendingTo_ = first + added;
+    }
+    const int reused = std::min(count, added);
+    for (int i = 0; i < reused; ++i) {
+        ScriptLine& line = *lines_[size_t(first + i)];
+        line.text = std::move(texts[size_t(i)]);
+        line.coloured = false;
+    }
     const auto at = lines_.begin() + first + reused;
     if (count > reused) {
         lines_.erase(at, at + (count - reused));
@@ -146,6 +164,9 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
                                                  bool fillBlank)
 {
     if (allDirty_) {
+        // The same states now give other colours: no line may be passed over as it was.
+        for (const auto& line : lines_)
+            line->coloured = false;
         firstLine = 0;
         count = lineCount();
         allDirty_ = false;
@@ -163,7 +184,12 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
         auto rest = std::make_unique<ScriptLine>();
         rest->text = marked.text.sliced(caret.column);
         marked.text.truncate(caret.column - 1);
+        marked.coloured = false;
         lines_.insert(lines_.begin() + caret.line + 1, std::move(rest));
+        if (pendingFrom_ > caret.line)
+            ++pendingFrom_;
+        if (pendingTo_ > caret.line)
+            ++pendingTo_;
         // One marker character became one line break: no position behind it moved.
         caret = LineColumn{caret.line + 1, 0};
         added = count + 1;
@@ -183,20 +209,38 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
         caret = LineColumn{};
     }
 
+    // The change's own lines, then those below it whose starting state it changed, until one
+    // starts as before or the budget is spent; the rest is left pending.
     LexState state = firstLine > 0 ? lines_[size_t(firstLine - 1)]->endState : LexState{};
+    int budget = eagerCharacters_;
     int next = firstLine;
-    for (; next < firstLine + added; ++next) {
-        ScriptLine& line = *lines_[size_t(next)];
-        line = colourScriptLine(line.text, state, colourCode_, dialect_);
-        state = line.endState;
+    // Below the first pending line the state a line starts in is not known yet, and colouring
+    // from a stale one could upper-case a keyword inside a literal for good: the change waits
+    // for the pending lines above it.
+    const bool known = pendingFrom_ < 0 || firstLine <= pendingFrom_;
+    for (; known && next < firstLine + added && (budget > 0 || next == firstLine); ++next) {
+        colourLine(next, state);
+        state = lines_[size_t(next)]->endState;
+        budget -= int(lines_[size_t(next)]->text.size()) + 1;
     }
-    // A changed state runs on into the lines below until one starts as before.
-    for (; next < lineCount() && lines_[size_t(next)]->startState != state; ++next) {
-        ScriptLine& line = *lines_[size_t(next)];
-        line = colourScriptLine(line.text, state, colourCode_, dialect_);
-        state = line.endState;
-        ++removed;
-        ++added;
+    if (!known || next < firstLine + added) {
+        addPending(next, firstLine + added);
+    } else {
+        for (; next < lineCount() && needsColour(next, state) && budget > 0; ++next) {
+            colourLine(next, state);
+            state = lines_[size_t(next)]->endState;
+            budget -= int(lines_[size_t(next)]->text.size()) + 1;
+            ++removed;
+            ++added;
+        }
+        if (next < lineCount() && needsColour(next, state))
+            addPending(next, next);
+    }
+
+    // Lines left pending in a one-for-one change hold the text the editor has already.
+    while (removed == added && added > 0 && !lines_[size_t(firstLine + added - 1)]->coloured) {
+        --removed;
+        --added;
     }
 
     Changes changes;
@@ -207,6 +251,71 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
     changes.caretColumn = caret.column;
     changes.caretPosition = lineStart(caret.line) + caret.column;
     changes.selStart = changes.caretPosition + caret.line;
+    return changes;
+}
+
+bool ScriptColouring::needsColour(int line, const LexState& state) const
+{
+    const ScriptLine& at = *lines_[size_t(line)];
+    return !at.coloured || at.startState != state;
+}
+
+void ScriptColouring::colourLine(int line, const LexState& state)
+{
+    ScriptLine& at = *lines_[size_t(line)];
+    at = colourScriptLine(at.text, state, colourCode_, dialect_);
+}
+
+void ScriptColouring::addPending(int from, int to)
+{
+    if (pendingFrom_ < 0) {
+        pendingFrom_ = from;
+        pendingTo_ = to;
+    } else {
+        pendingFrom_ = std::min(pendingFrom_, from);
+        pendingTo_ = std::max(pendingTo_, to);
+    }
+}
+
+ScriptColouring::Changes ScriptColouring::colourPending(int characters)
+{
+    Changes changes;
+    if (pendingFrom_ < 0)
+        return changes;
+    int line = std::min(pendingFrom_, lineCount());
+    LexState state = line > 0 ? lines_[size_t(line - 1)]->endState : LexState{};
+    int first = -1;
+    int last = -1;
+    int budget = std::max(1, characters);
+    bool done = false;
+    for (; line < lineCount() && budget > 0; ++line) {
+        if (!needsColour(line, state)) {
+            if (line >= pendingTo_) {
+                done = true; // it starts as it did: nothing below changed
+                break;
+            }
+            // Passing a line costs little against colouring it.
+            budget -= 1 + int(lines_[size_t(line)]->text.size()) / 64;
+        } else {
+            colourLine(line, state);
+            budget -= int(lines_[size_t(line)]->text.size()) + 1;
+            if (first < 0)
+                first = line;
+            last = line;
+        }
+        state = lines_[size_t(line)]->endState;
+    }
+    if (done || line >= lineCount()) {
+        pendingFrom_ = -1;
+        pendingTo_ = -1;
+    } else {
+        pendingFrom_ = line;
+    }
+    if (first >= 0) {
+        changes.firstLine = first;
+        changes.removedLines = last - first + 1;
+        changes.addedLines = last - first + 1;
+    }
     return changes;
 }
 

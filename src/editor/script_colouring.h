@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct ScriptLine {
     std::vector<ColourRun> runs; // columns of `text`
     LexState startState;         // the lexer's state it was coloured from
     LexState endState;           // and the one the next line starts in
+    // False until its text has been coloured; till then `text` is as typed and `runs` empty.
+    bool coloured = false;
 };
 
 // The full rebuild's result for one line that starts in `startState`.
@@ -29,6 +32,12 @@ ScriptLine colourScriptLine(QStringView text, const LexState& startState, bool c
 
 // Holds the rebuilt script line by line for one editor. The editor reports each change of its
 // text (as QTextDocument reports it) and applies the lines that came back changed.
+//
+// A change colours at most about eagerCharacters() characters before it returns: its own lines
+// first, then the lines below whose starting state it changed. What is left over (a quote that
+// requotes the rest of a long script, a long text assigned) stays pending, and colourPending()
+// goes on with it, top down, a slice at a time. Lines still pending show their text as typed in
+// the default colour; text() is the rebuilt text only when nothing is pending.
 //
 // Positions count a line break as one character, as QTextDocument positions do; toSelStart()
 // gives the editor's SelStart, which counts it as CR LF.
@@ -79,6 +88,15 @@ public:
     // A rebuild without a change of the text (the window was activated, the caret moved there).
     Changes rebuild(int caretPosition);
 
+    // How much a change colours before it leaves the rest pending; at least one line is coloured.
+    void setEagerCharacters(int characters) { eagerCharacters_ = std::max(1, characters); }
+    int eagerCharacters() const { return eagerCharacters_; }
+    bool pending() const { return pendingFrom_ >= 0; }
+    // Goes on with the pending lines for about `characters` characters of recoloured text. The
+    // lines [firstLine, firstLine + addedLines) came back recoloured, one for one
+    // (removedLines == addedLines); the caret fields are not set.
+    Changes colourPending(int characters);
+
     int lineCount() const { return int(lines_.size()); }
     const ScriptLine& line(int index) const { return *lines_[size_t(index)]; }
     // Line breaks count one.
@@ -98,6 +116,9 @@ private:
     LineColumn locate(int position) const;
     Changes finish(int firstLine, int lineCount, int caretPosition, bool fillBlank);
     void replaceLines(int first, int count, std::vector<QString>&& texts);
+    bool needsColour(int line, const LexState& state) const;
+    void colourLine(int line, const LexState& state);
+    void addPending(int from, int to);
 
     std::vector<std::unique_ptr<ScriptLine>> lines_;
     int length_ = 0;
@@ -105,6 +126,12 @@ private:
     ScriptDialect dialect_ = ScriptDialect::Oracle;
     bool allDirty_ = true;
     bool pendingLineBreak_ = false;
+    int eagerCharacters_ = 20000;
+    // Every line above pendingFrom_ is coloured from the state the line before it ends in. From
+    // there on, up to pendingTo_, any line may be stale; below it, a line is stale only when the
+    // state it was coloured from is not the one the line above it now ends in. -1: none pending.
+    int pendingFrom_ = -1;
+    int pendingTo_ = -1;
     // The start of one line, kept near the last edit: consecutive keystrokes land close to each
     // other, so finding a position walks a few lines instead of the whole script.
     mutable int cacheLine_ = 0;

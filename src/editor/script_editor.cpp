@@ -4,15 +4,20 @@
 #include "platform/busy_pointer.h"
 #include "support/options.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -31,6 +36,12 @@ constexpr int kLongRebuildCharacters = 20000;
 
 // How far an undo or a redo may go on past a step that held only a rebuild.
 constexpr int kMaxExtraSteps = 64;
+
+// What a change colours before it returns (more than a screenful), and the work of one idle
+// slice: small pieces until the slice's time is up, so that the event loop gets back in time.
+constexpr int kEagerCharacters = 16000;
+constexpr int kPieceCharacters = 1000;
+constexpr qint64 kSliceNanoseconds = 3'000'000;
 
 bool colourCodingOn()
 {
@@ -84,13 +95,6 @@ QString withLineFeeds(QString text)
     return text;
 }
 
-bool mayChangeQuoting(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c == u'\'' || c == u'"' || c == u'/' || c == u'*' || c == u'$' || c == u'\\';
-    });
-}
-
 // The span where two texts differ: [prefix, size - suffix) of each.
 std::pair<qsizetype, qsizetype> differingSpan(const QString& before, const QString& after)
 {
@@ -123,8 +127,10 @@ public:
         if (!open_)
             return;
         cursor_.endEditBlock();
-        if (restoreUndo_)
-            document_->setUndoRedoEnabled(true);
+        // Not by switching the history off for the writes: that compacts the whole text of the
+        // document each time, a long pause on a long script.
+        if (clearHistory_)
+            document_->clearUndoRedoStacks();
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -138,8 +144,7 @@ public:
         if (!open_) {
             open_ = true;
             if (mode_ == Mode::OutsideHistory || !document_->isUndoAvailable()) {
-                restoreUndo_ = document_->isUndoRedoEnabled();
-                document_->setUndoRedoEnabled(false);
+                clearHistory_ = document_->isUndoRedoEnabled();
                 cursor_.beginEditBlock();
             } else {
                 cursor_.joinPreviousEditBlock();
@@ -156,7 +161,7 @@ private:
     Mode mode_;
     bool open_ = false;
     bool wrote_ = false;
-    bool restoreUndo_ = false;
+    bool clearHistory_ = false;
 };
 
 // What the editor needs of its widget, which QTextEdit and QPlainTextEdit both have under the same
@@ -206,7 +211,14 @@ ScriptEditor::ScriptEditor(QWidget* widget, std::unique_ptr<Surface> surface)
     : QObject(widget), widget_(widget), surface_(std::move(surface)),
       document_(surface_->document())
 {
+    colouring_.setEagerCharacters(kEagerCharacters);
+    slice_ = new QTimer(this);
+    slice_->setSingleShot(true);
+    slice_->setInterval(0);
+    connect(slice_, &QTimer::timeout, this, &ScriptEditor::colourSlice);
     widget_->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget_))
+        area->viewport()->installEventFilter(this);
     connect(document_, &QTextDocument::contentsChange, this, &ScriptEditor::contentsChange);
     connect(document_, &QTextDocument::contentsChanged, this, &ScriptEditor::contentsChanged);
     connect(document_, &QTextDocument::undoCommandAdded, this, [this] {
@@ -221,8 +233,9 @@ ScriptEditor::ScriptEditor(QWidget* widget, std::unique_ptr<Surface> surface)
 
 ScriptEditor::~ScriptEditor() = default;
 
-QString ScriptEditor::text() const
+QString ScriptEditor::text()
 {
+    finishColouring();
     QString text = documentText(0, documentLength());
     text.replace(kBlockBreak, QLatin1String("\r\n"));
     return text;
@@ -232,6 +245,96 @@ int ScriptEditor::selStart() const
 {
     const QTextCursor cursor = surface_->textCursor();
     return cursor.position() + cursor.blockNumber();
+}
+
+void ScriptEditor::finishColouring()
+{
+    if (ownEdits_ > 0 || pending_.any || !colouring_.pending())
+        return;
+    slice_->stop();
+    const QScopedValueRollback<int> own(ownEdits_, ownEdits_ + 1);
+    const BusyPointer busy;
+    while (colouring_.pending())
+        applyPending(colouring_.colourPending(kEagerCharacters));
+}
+
+void ScriptEditor::scheduleSlice()
+{
+    // Started from a queued call, so that a repaint that the change asked for goes first.
+    if (sliceQueued_ || !colouring_.pending())
+        return;
+    sliceQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            sliceQueued_ = false;
+            if (colouring_.pending() && !slice_->isActive())
+                slice_->start();
+        },
+        Qt::QueuedConnection);
+}
+
+void ScriptEditor::colourSlice()
+{
+    // A change not yet rebuilt, or one being rebuilt, goes first; its rebuild schedules again.
+    if (ownEdits_ > 0 || pending_.any)
+        return;
+    if (std::exchange(painted_, false)) {
+        // The view was painted in this turn of the event loop: the slice waits for the next,
+        // so that painting and colouring do not add up in one turn.
+        scheduleSlice();
+        return;
+    }
+    {
+        const QScopedValueRollback<int> own(ownEdits_, ownEdits_ + 1);
+        // Each write would repaint the whole view, though the lines a slice colours lie mostly
+        // below it; the lines in view are repainted once at the end instead. Without wrapping,
+        // a line that changes only its case and colours keeps its size, so nothing else needs
+        // to know.
+        auto* plain = qobject_cast<QPlainTextEdit*>(widget_);
+        const bool quiet = plain && plain->lineWrapMode() == QPlainTextEdit::NoWrap;
+        const QSignalBlocker quietLayout(quiet ? document_->documentLayout() : nullptr);
+        int first = -1;
+        int last = -1;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (colouring_.pending() && elapsed.nsecsElapsed() < kSliceNanoseconds) {
+            const ScriptColouring::Changes lines = colouring_.colourPending(kPieceCharacters);
+            if (lines.addedLines == 0)
+                continue;
+            applyPending(lines);
+            first = first < 0 ? lines.firstLine : first;
+            last = lines.firstLine + lines.addedLines - 1;
+        }
+        if (quiet && first >= 0) {
+            const QRect view = plain->viewport()->rect();
+            const int top = plain->cursorForPosition(view.topLeft()).blockNumber();
+            const int bottom = plain->cursorForPosition(view.bottomLeft()).blockNumber();
+            if (first <= bottom && last >= top)
+                plain->viewport()->update();
+        }
+    }
+    scheduleSlice();
+}
+
+void ScriptEditor::applyPending(const ScriptColouring::Changes& lines)
+{
+    if (lines.addedLines == 0)
+        return;
+    // Writes of the same length leave the caret where it is, unless it stood inside one.
+    const QTextCursor before = surface_->textCursor();
+    {
+        Writer writer(document_, Writer::Mode::JoinUsersStep);
+        applyText(lines, writer);
+        applyColours(lines, writer);
+    }
+    const QTextCursor after = surface_->textCursor();
+    if (after.position() != before.position() || after.anchor() != before.anchor()) {
+        QTextCursor restored = after;
+        restored.setPosition(before.anchor());
+        restored.setPosition(before.position(), QTextCursor::KeepAnchor);
+        surface_->setTextCursor(restored);
+    }
 }
 
 void ScriptEditor::rebuild()
@@ -259,11 +362,16 @@ void ScriptEditor::setText(const QString& text)
         document_->setUndoRedoEnabled(undo);
         apply(colouring_.setText(text, 0), false);
     }
+    scheduleSlice();
     emit rebuilt();
 }
 
 bool ScriptEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint && watched != widget_) {
+        painted_ = true; // the viewport's
+        return false;
+    }
     if (watched != widget_ || dispatching_)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress)
@@ -474,15 +582,8 @@ void ScriptEditor::rememberHistory()
 
 bool ScriptEditor::rebuildIsLong(const PendingChange& change) const
 {
-    if (settingsChanged(colouring_))
-        return documentLength() > kLongRebuildCharacters; // every line is recoloured
-    if (!change.any)
-        return false;
-    if (change.removed + change.added > kLongRebuildCharacters)
-        return true;
-    // A quote or a comment mark may requote every line below it.
-    return documentLength() - change.from > kLongRebuildCharacters &&
-           mayChangeQuoting(documentText(change.from, change.added));
+    // What a change requotes below itself beyond the eager bound waits for idle time.
+    return change.any && change.removed + change.added > kLongRebuildCharacters;
 }
 
 void ScriptEditor::rebuildNow()
@@ -490,6 +591,7 @@ void ScriptEditor::rebuildNow()
     // Signalled once the rebuild is done, so that a listener's own change is seen as one.
     if (runRebuild())
         emit userEdited();
+    scheduleSlice();
     emit rebuilt();
 }
 
@@ -579,6 +681,26 @@ ScriptColouring::Changes ScriptEditor::linesToWrite(const ScriptColouring::Chang
 
 void ScriptEditor::applyText(const ScriptColouring::Changes& lines, Writer& writer)
 {
+    if (lines.removedLines == lines.addedLines) {
+        // Line for line: each line that differs is written alone, so that a few keywords
+        // upper-cased far apart do not rewrite the whole span between them.
+        QTextBlock block = document_->findBlockByNumber(lines.firstLine);
+        for (int i = 0; i < lines.addedLines && block.isValid(); ++i, block = block.next()) {
+            const QString shown = block.text();
+            const QString& wanted = colouring_.line(lines.firstLine + i).text;
+            if (shown == wanted)
+                continue;
+            const auto [prefix, suffix] = differingSpan(shown, wanted);
+            if (!writer.begin())
+                return;
+            QTextCursor& cursor = writer.cursor();
+            cursor.setPosition(block.position() + int(prefix));
+            cursor.setPosition(block.position() + int(shown.size() - suffix),
+                               QTextCursor::KeepAnchor);
+            cursor.insertText(wanted.sliced(prefix, wanted.size() - prefix - suffix));
+        }
+        return;
+    }
     // The rebuild changes little of a line (the case of a keyword, a marker that becomes a line
     // break), so only the span between the first and the last difference is written.
     QString before;
@@ -627,8 +749,8 @@ void ScriptEditor::applyColours(const ScriptColouring::Changes& lines, Writer& w
     for (int i = 0; i < lines.addedLines && block.isValid(); ++i, block = block.next()) {
         const ScriptLine& line = colouring_.line(lines.firstLine + i);
         const int length = int(line.text.size());
-        if (length == 0)
-            continue;
+        if (length == 0 || !line.coloured)
+            continue; // a pending line keeps what it shows until its turn comes
         // Each character's colour as the document has it now.
         shown.assign(size_t(length), kColourDefault);
         for (auto it = block.begin(); !it.atEnd(); ++it) {

@@ -12,6 +12,7 @@ class QKeyEvent;
 class QPlainTextEdit;
 class QTextDocument;
 class QTextEdit;
+class QTimer;
 class QWidget;
 
 // Keeps a script editor's document rebuilt: keywords upper-cased and coloured, Enter turned into a
@@ -26,6 +27,10 @@ class QWidget;
 // pasting, cutting, deleting, undo and redo, and any change other code makes through the QTextEdit
 // or a cursor on its document. Code that assigns a script (a file opened, the query template)
 // calls setText() instead.
+//
+// A change colours its own lines and what it changes below them at once, up to a bound; lines
+// beyond that (a quote typed into a long script, a long script assigned) are coloured in idle
+// slices of a few milliseconds, top down, and joined to the undo step on top at the time.
 //
 // Undo takes back the user's edits, each together with what its rebuild wrote, and never a
 // rebuild alone; typing goes back a word at a time (a word with the spaces or marks typed after
@@ -55,8 +60,16 @@ public:
     // with the caret at the start. The undo history starts again; userEdited() is not emitted.
     void setText(const QString& text);
 
-    // The editor's Text: line breaks as CR LF.
-    QString text() const;
+    // The editor's Text: line breaks as CR LF. Colours whatever is still pending first, so that
+    // the text is the whole rebuild's (keywords upper-cased everywhere).
+    QString text();
+    // Colours what is still pending now rather than in idle time: before the document is printed
+    // or read in any other way than through text().
+    void finishColouring();
+    // Lines below a change (a quote that requotes the rest of a long script) or of a long script
+    // just assigned that are still to be coloured; they are, a short slice at a time, whenever
+    // the event loop is idle.
+    bool colouringPending() const { return colouring_.pending(); }
     // The caret as a count of characters of text() before it.
     int selStart() const;
 
@@ -121,6 +134,9 @@ private:
     void applyText(const ScriptColouring::Changes& lines, Writer& writer);
     void applyColours(const ScriptColouring::Changes& lines, Writer& writer);
     void placeCaret(int position);
+    void colourSlice();
+    void scheduleSlice();
+    void applyPending(const ScriptColouring::Changes& lines);
     void syncOption();
     int caretPosition() const;
     int documentLength() const;
@@ -142,6 +158,10 @@ private:
     int undoSteps_ = 0;
     int redoSteps_ = 0;
     TypingStep typing_;
+    QTimer* slice_ = nullptr;
+    // The view was painted since the last idle slice.
+    bool painted_ = false;
+    bool sliceQueued_ = false;
 };
 
 } // namespace tsn

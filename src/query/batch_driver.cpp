@@ -47,6 +47,7 @@ void frmQuery::Run_Queries()
     tsn::reportFailures("frmQuery.Run_Queries", [&] {
         if (isRunning())
             return;
+        finishScriptColouring();
         const QTextCursor cursor = txtSQL_->textCursor();
         tsn::BatchJob job;
         job.kind = tsn::BatchJob::Kind::Script;

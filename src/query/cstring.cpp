@@ -1,6 +1,7 @@
 #include "query/cstring.h"
 
 #include "dbaccess/app_error.h"
+#include "support/huge_pages.h"
 
 #include <algorithm>
 #include <limits>
@@ -45,8 +46,10 @@ void cString::makeRoom(qsizetype partLength)
 void cString::reserve(qsizetype length)
 {
     try {
-        if (length > text_.size())
-            text_.reserve(length);
+        if (length <= text_.size())
+            return;
+        text_.reserve(length);
+        adviseHugePages(text_.data(), std::size_t(text_.capacity()) * sizeof(QChar));
     } catch (...) {
         rethrowFromCConCat("Cat");
     }

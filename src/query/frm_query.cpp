@@ -415,6 +415,17 @@ QString frmQuery::scriptText() const
     return scriptEditor_->text();
 }
 
+void frmQuery::finishScriptColouring()
+{
+    const ProgramEdit byProgram(*this);
+    scriptEditor_->finishColouring();
+}
+
+bool frmQuery::scriptColouringPending() const
+{
+    return scriptEditor_->colouringPending();
+}
+
 void frmQuery::setScriptText(const QString& text)
 {
     const ProgramEdit byProgram(*this);

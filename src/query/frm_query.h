@@ -67,6 +67,11 @@ public:
     // UnSavedChanges alone.
     QString scriptText() const;
     void setScriptText(const QString& text);
+    // Brings the script's document up to date (keywords upper-cased and coloured in the lines still
+    // waiting for idle time) before it is read other than through scriptText(): printed, or its
+    // selection run.
+    void finishScriptColouring();
+    bool scriptColouringPending() const;
     // Empties the script as the user would (Ctrl+F12, Clear Window): marks UnSavedChanges.
     void Clear_Window();
 

@@ -3,6 +3,7 @@
 #include "dbaccess/value_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tsn {
 namespace {
@@ -42,9 +43,12 @@ QString shownCellText(const CellView& cell, const QLocale& locale)
         // A character is at most 4 bytes: no more than this can be shown.
         const std::size_t limit =
             std::min(bytes.size(), static_cast<std::size_t>(kShownCharacters) * 4);
-        const auto lineEnd = std::find_if(bytes.begin(), bytes.begin() + limit,
-                                          [](char b) { return b == '\n' || b == '\r'; });
-        std::size_t end = static_cast<std::size_t>(lineEnd - bytes.begin());
+        // memchr, not a loop over the bytes: this runs for every cell painted.
+        std::size_t end = limit;
+        if (const void* feed = std::memchr(bytes.data(), '\n', limit))
+            end = static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data());
+        if (const void* ret = std::memchr(bytes.data(), '\r', end))
+            end = static_cast<std::size_t>(static_cast<const char*>(ret) - bytes.data());
         if (end == limit && limit < bytes.size())
             while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
                 --end; // cut before a whole character

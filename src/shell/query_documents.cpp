@@ -201,6 +201,8 @@ void MDIMain::Print_Query()
     // The results box holds no document: one is made of its text only when it is printed.
     QTextDocument results;
     if (focused == query->txtSQL() || focused == query->txtMessage()) {
+        if (focused == query->txtSQL())
+            query->finishScriptColouring();
         auto* box = static_cast<QPlainTextEdit*>(focused);
         document = box->document();
         cursor = box->textCursor();

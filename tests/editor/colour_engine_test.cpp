@@ -114,9 +114,15 @@ FullRebuild fullRebuild(const QString& text, int selStart, bool& pending, bool c
 
 class PropertyRun {
 public:
-    PropertyRun(unsigned seed, ScriptDialect dialect) : random_(seed)
+    // With `eagerCharacters`, a change leaves what lies beyond that many characters pending,
+    // and the pending lines are coloured a random slice at a time, now straight after the
+    // change, now only after more changes have come.
+    PropertyRun(unsigned seed, ScriptDialect dialect, int eagerCharacters = 0)
+        : random_(seed), eager_(eagerCharacters)
     {
         engine_.setDialect(dialect);
+        if (eager_ > 0)
+            engine_.setEagerCharacters(eager_);
     }
 
     void run(int steps)
@@ -280,20 +286,31 @@ private:
         const FullRebuild full = fullRebuild(before, mirror_.selStart(caret), pending_,
                                              engine_.colourCode(), engine_.dialect(), edited);
 
-        ASSERT_EQ(engine_.text(), full.shown.text);
-        ASSERT_EQ(allRuns(engine_), full.shown.runs);
         ASSERT_EQ(changes.selStart, full.selStart);
         ASSERT_EQ(engine_.toSelStart(changes.caretPosition), changes.selStart);
         ASSERT_EQ(engine_.lineStart(changes.caretLine) + changes.caretColumn,
                   changes.caretPosition);
         ASSERT_FALSE(engine_.pendingLineBreak());
-
         mirror_.apply(changes, engine_);
-        mirror_.expectEqual(engine_);
         caret_ = changes.caretPosition;
+
+        if (eager_ > 0) {
+            if (engine_.pending() && chance(60))
+                return; // checked once a later change has been coloured to the end
+            while (engine_.pending()) {
+                const Changes slice = engine_.colourPending(1 + below(300));
+                ASSERT_EQ(slice.removedLines, slice.addedLines);
+                mirror_.apply(slice, engine_);
+            }
+        }
+        // The rebuild of a text is the same whether pending lines were upper-cased yet or not.
+        ASSERT_EQ(engine_.text(), full.shown.text);
+        ASSERT_EQ(allRuns(engine_), full.shown.runs);
+        mirror_.expectEqual(engine_);
     }
 
     std::mt19937 random_;
+    int eager_ = 0;
     ScriptColouring engine_;
     MirrorEditor mirror_;
     bool pending_ = false;
@@ -316,6 +333,67 @@ TEST(ColourEngineTest, EqualsTheFullRebuildOverRandomEdits)
     }
 }
 
+// The same when a change colours only a few characters at once and leaves the rest pending:
+// once the pending lines are coloured, slice by slice, the engine and the editor that applied
+// each slice hold the full rebuild.
+TEST(ColourEngineTest, PendingLinesColouredInSlicesEndAtTheFullRebuild)
+{
+    for (ScriptDialect dialect : {ScriptDialect::Oracle, ScriptDialect::PostgreSQL}) {
+        for (unsigned seed : {3u, 11u, 4242u}) {
+            for (int eager : {1, 40, 300}) {
+                SCOPED_TRACE(::testing::Message() << "dialect " << int(dialect) << ", seed " << seed
+                                                  << ", eager " << eager);
+                PropertyRun(seed, dialect, eager).run(1200);
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
+TEST(ColourEngineTest, AQuoteOnALongScriptColoursAFewLinesAndLeavesTheRestPending)
+{
+    ScriptColouring engine;
+    engine.setEagerCharacters(100);
+    QStringList lines;
+    for (int i = 0; i < 50; ++i)
+        lines << QStringLiteral("select 'a or b' from t%1").arg(i); // 22 to 23 characters
+    engine.setText(lines.join(QStringLiteral("\r\n")));
+    EXPECT_TRUE(engine.pending());
+    // A long text assigned: the first lines only, the rest shows as it came.
+    EXPECT_EQ(engine.line(3).text, QStringLiteral("SELECT 'a or b' FROM t3"));
+    EXPECT_FALSE(engine.line(5).coloured);
+    EXPECT_EQ(engine.line(5).text, QStringLiteral("select 'a or b' from t5"));
+    while (engine.pending())
+        engine.colourPending(60);
+    EXPECT_EQ(engine.line(49).text, QStringLiteral("SELECT 'a or b' FROM t49"));
+
+    // A quote on the first line turns every line below inside out.
+    const Changes typed = engine.edit(0, 0, QStringLiteral("'"));
+    EXPECT_EQ(typed.firstLine, 0);
+    EXPECT_LE(typed.addedLines, 6) << "only about 100 characters at once";
+    EXPECT_EQ(typed.removedLines, typed.addedLines);
+    EXPECT_TRUE(engine.pending());
+    EXPECT_EQ(engine.line(40).text, QStringLiteral("SELECT 'a or b' FROM t40"));
+
+    // The slices go on top down, each a run of recoloured lines.
+    int next = typed.firstLine + typed.addedLines;
+    while (engine.pending()) {
+        const Changes slice = engine.colourPending(60);
+        if (slice.addedLines == 0)
+            continue;
+        EXPECT_EQ(slice.firstLine, next);
+        next = slice.firstLine + slice.addedLines;
+    }
+    EXPECT_EQ(next, 50);
+    EXPECT_EQ(engine.line(40).text, QStringLiteral("SELECT 'a OR b' FROM t40"));
+    EXPECT_TRUE(engine.line(40).coloured);
+
+    // A change that leaves the state below as it was leaves nothing pending.
+    engine.edit(1, 0, QStringLiteral("x"));
+    EXPECT_FALSE(engine.pending());
+}
+
 QString numberedScript(int lines)
 {
     QStringList text;
@@ -328,6 +406,8 @@ TEST(ColourEngineTest, TypingChangesOnlyTheTypedLine)
 {
     ScriptColouring engine;
     engine.setText(numberedScript(5000) + QStringLiteral("\r\nwherex"));
+    while (engine.pending()) // the idle time after it
+        engine.colourPending(engine.eagerCharacters());
     const int lastLine = engine.lineCount() - 1;
     const int position = engine.lineStart(lastLine) + 5;
 

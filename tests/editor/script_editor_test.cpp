@@ -636,7 +636,7 @@ TEST_P(ScriptEditorTest, TheBusyPointerShowsWhileALongRebuildRuns)
 
     QStringList lines;
     for (int i = 0; i < 5000; ++i)
-        lines << QStringLiteral("select a, b from t where c = 'x' -- %1").arg(i);
+        lines << QStringLiteral("select a, b from t where c = 'x or y' -- %1").arg(i);
     editor_->setText(lines.join(QStringLiteral("\r\n")));
     EXPECT_TRUE(busySeen);
     EXPECT_FALSE(BusyPointer::isBusy());
@@ -648,13 +648,72 @@ TEST_P(ScriptEditorTest, TheBusyPointerShowsWhileALongRebuildRuns)
     type(edit(), QStringLiteral("q"));
     EXPECT_FALSE(busySeen);
 
-    // A quote at the top requotes every line below it.
+    // A quote at the top requotes every line below it: the lines near it at once, the rest
+    // while the event loop is idle, and reading the text finishes them, busy while it does.
     select(0);
     type(edit(), QStringLiteral("'"));
+    EXPECT_TRUE(editor_->colouringPending());
+    busySeen = false;
+    const QString text = editor_->text();
     EXPECT_TRUE(busySeen);
     EXPECT_FALSE(BusyPointer::isBusy());
+    EXPECT_FALSE(editor_->colouringPending());
     const Shown now = shown();
-    EXPECT_EQ(now.runs, fullRebuild(now.text, now.selStart, false, true).runs);
+    EXPECT_EQ(now.text, text);
+    expectShown(now, fullRebuild(now.text, now.selStart, false, true));
+}
+
+// What a change requotes below the lines near it is coloured in idle slices: the event loop
+// gets back between them, the caret stays, and undo and redo take the quote with all of it.
+TEST_P(ScriptEditorTest, WhatAQuoteRequotesFarBelowIsColouredWhileIdle)
+{
+    QStringList lines;
+    for (int i = 0; i < 4000; ++i)
+        lines << QStringLiteral("select a from t where c = 'x or y' and d in (%1)").arg(i);
+    editor_->setText(lines.join(QStringLiteral("\r\n")));
+    EXPECT_TRUE(editor_->colouringPending()) << "a long script is coloured from the top down";
+    int slices = 0;
+    while (editor_->colouringPending() && slices < 100000) {
+        QCoreApplication::processEvents();
+        ++slices;
+    }
+    EXPECT_GT(slices, 1);
+    const Shown start = shown();
+    expectShown(start, fullRebuild(start.text, 0, false, true, false));
+
+    // Behind "SELECT" on the 11th line: every line below turns inside out, so "or" in the
+    // literals becomes code and upper-case, and the keywords become literal text.
+    const int caret = edit()->document()->findBlockByNumber(10).position() + 6;
+    select(caret);
+    type(edit(), QStringLiteral("'"));
+    EXPECT_TRUE(editor_->colouringPending());
+    const Shown typed = shown();
+    EXPECT_EQ(typed.selStart, caret + 10 + 1);
+    const QString last = edit()->document()->lastBlock().text();
+    EXPECT_EQ(last, lines.back()
+                        .replace(QStringLiteral("select"), QStringLiteral("SELECT"))
+                        .replace(QStringLiteral("from"), QStringLiteral("FROM"))
+                        .replace(QStringLiteral("where"), QStringLiteral("WHERE"))
+                        .replace(QStringLiteral("and"), QStringLiteral("AND"))
+                        .replace(QStringLiteral("in ("), QStringLiteral("IN (")))
+        << "far below, nothing has changed yet";
+    while (editor_->colouringPending())
+        QCoreApplication::processEvents();
+    const Shown coloured = shown();
+    expectShown(coloured, fullRebuild(coloured.text, caret + 10 + 1, false, true));
+    EXPECT_TRUE(edit()->document()->lastBlock().text().contains(QStringLiteral("'x OR y'")));
+
+    // One undo takes back the quote and what its idle slices wrote; redo brings both back.
+    QTest::keyClick(edit(), Qt::Key_Z, Qt::ControlModifier);
+    while (editor_->colouringPending())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shown().text, start.text);
+    EXPECT_EQ(shown().runs, start.runs);
+    edit()->redo();
+    while (editor_->colouringPending())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(shown().text, coloured.text);
+    EXPECT_EQ(shown().runs, coloured.runs);
 }
 
 // Random edits on the real widget, each through the keyboard, the widget's own calls or a cursor of

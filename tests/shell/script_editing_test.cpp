@@ -1,11 +1,18 @@
 // The script as a query window in the main window shows it: line numbers beside it, the caret's
 // line and column in a panel after the status bar's own, and Undo and Redo in the Edit menu, a
 // word of typing at a time.
+#include "dbaccess/gateway.h"
+#include "editor/colour_coding.h"
+#include "editor/rtf_reader.h"
 #include "editor/script_text_edit.h"
 #include "main_window_fixture.h"
+#include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "shell/mdi_main.h"
 #include "support/options.h"
+#include "testing/batch_wait.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_database.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,6 +24,8 @@
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -134,6 +143,107 @@ TEST_F(ScriptEditing, UndoTakesBackTypingAWordAtATime)
     trigger("mnuEditRedo");
     EXPECT_EQ(query->txtMaxRecords()->text(), QStringLiteral("25"));
     EXPECT_EQ(query->scriptText(), script);
+}
+
+// A long script whose opening quote on the first line holds everything below it; Backspace
+// takes the quote away, and every line below turns into code, to be upper-cased and coloured.
+class LongScript : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        modFunctions::Options().ColourCodeScript = 1;
+        QString script = QStringLiteral("'\r\n");
+        for (int i = 0; i < 4000; ++i)
+            script += QStringLiteral("-- select %1 from t where x or y\r\n").arg(i);
+        script += QStringLiteral("select 2 or 3;");
+        query_ = main_->New_Query();
+        query_->setScriptText(script);
+        settle();
+        query_->txtSQL()->setFocus();
+        QTextCursor caret(query_->txtSQL()->document());
+        caret.setPosition(1);
+        query_->txtSQL()->setTextCursor(caret);
+    }
+    void settle()
+    {
+        for (int turns = 0; turns < 100000 && query_->scriptColouringPending(); ++turns)
+            QCoreApplication::processEvents();
+    }
+    static QString lastLineAsTyped() { return QStringLiteral("select 2 or 3;"); }
+    void eraseTheQuote() { QTest::keyClick(query_->txtSQL(), Qt::Key_Backspace); }
+    // The whole rebuild of the script as the Backspace left it.
+    static QString rebuiltText()
+    {
+        QString text;
+        for (int i = 0; i < 4000; ++i)
+            text += QStringLiteral("-- select %1 from t where x or y\r\n").arg(i);
+        text = QStringLiteral("\r\n") + text + lastLineAsTyped();
+        bool pending = false;
+        return tsn::readRtf(tsn::rebuildScript(text, 0, pending, true).document).text;
+    }
+
+    frmQuery* query_ = nullptr;
+};
+
+TEST_F(LongScript, ColoursBelowAQuoteComeRightOnceTheEventLoopRuns)
+{
+    EXPECT_EQ(query_->txtSQL()->document()->lastBlock().text(), lastLineAsTyped())
+        << "inside the literal: as typed";
+    eraseTheQuote();
+    EXPECT_EQ(query_->txtSQL()->textCursor().position(), 0);
+    QTextDocument* document = query_->txtSQL()->document();
+    const QString expected = rebuiltText();
+    EXPECT_TRUE(query_->scriptColouringPending()) << "the lines far below wait for idle time";
+    settle();
+    EXPECT_EQ(document->lastBlock().text(), QStringLiteral("SELECT 2 OR 3;"));
+    EXPECT_EQ(document->toPlainText().replace(u'\n', QStringLiteral("\r\n")), expected);
+    // The line far below is coloured as the keywords say: blue SELECT, grey OR.
+    const QTextBlock last = document->lastBlock();
+    QTextCursor probe(document);
+    probe.setPosition(last.position() + 1);
+    EXPECT_EQ(probe.charFormat().foreground().color(), QColor(0, 0, 255));
+    probe.setPosition(last.position() + 10);
+    EXPECT_EQ(probe.charFormat().foreground().color(), QColor(128, 128, 128));
+    EXPECT_EQ(query_->txtSQL()->textCursor().position(), 0) << "the caret stayed";
+}
+
+TEST_F(LongScript, SavingRightAfterAKeystrokeWritesTheWholeUpperCasedText)
+{
+    eraseTheQuote();
+    const QString file = appFolder_.filePath(QStringLiteral("long.sql"));
+    platform_->saveAnswers.push_back(file);
+    trigger("mnuFileSave");
+    const QByteArray bytes = tsn::testing::fileBytes(file);
+    EXPECT_TRUE(bytes.endsWith("\r\nSELECT 2 OR 3;\r\n"));
+    EXPECT_EQ(bytes, (rebuiltText() + QStringLiteral("\r\n")).toUtf8());
+}
+
+TEST_F(LongScript, PrintingRightAfterAKeystrokePrintsTheFinishedScript)
+{
+    eraseTheQuote();
+    const QString pdf = appFolder_.filePath(QStringLiteral("printed.pdf"));
+    platform_->printAnswers.push_back(pdf);
+    trigger("mnuFilePrint");
+    ASSERT_EQ(platform_->printRequests.size(), 1u);
+    EXPECT_TRUE(tsn::testing::fileBytes(pdf).startsWith("%PDF"));
+    // What was handed to the printer is the document as it stood: finished before the dialog.
+    EXPECT_EQ(query_->txtSQL()->document()->lastBlock().text(), QStringLiteral("SELECT 2 OR 3;"));
+}
+
+TEST_F(LongScript, RunningRightAfterAKeystrokeRunsTheWholeUpperCasedText)
+{
+    tsn::testing::TempDatabase database("CREATE TABLE placeholder (x INTEGER);");
+    modDatabase::Set_Connection_String(database.path(), QStringLiteral("scott"),
+                                       QStringLiteral("tiger"));
+    ASSERT_TRUE(modDatabase::Open_Connection()) << platform_.allMessageText().toStdString();
+    eraseTheQuote();
+    QTest::keyClick(query_->txtSQL(), Qt::Key_F5);
+    EXPECT_TRUE(tsn::testing::waitForBatch(*query_));
+    // The database names the column by the statement's own text.
+    EXPECT_EQ(query_->grdResults()->TextMatrix(0, 1), QStringLiteral("2 OR 3"));
+    EXPECT_EQ(query_->panelText(1), QStringLiteral("Query batch complete."));
+    modDatabase::Close_Connection();
 }
 
 } // namespace

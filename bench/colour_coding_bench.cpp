@@ -32,6 +32,8 @@ struct Editor {
     explicit Editor(int lines)
     {
         engine.setText(script(lines));
+        while (engine.pending()) // what the editor colours in idle time after a long text
+            engine.colourPending(engine.eagerCharacters());
         const int line = engine.lineCount() / 2 - (engine.lineCount() / 2) % 8;
         position = engine.lineStart(line) + 6; // behind "select"
     }

@@ -42,41 +42,53 @@ constexpr double kKeystrokeGoalMs = 16.0;
 constexpr double kIdlePassGoalMs = 10.0;
 constexpr double kOpenGoalRatio = 1.5;
 
-// About 100 characters a line, so that 100,000 lines make 10 MB.
+// About 115 characters on seven lines of eight, so that 100,000 lines make 10 MB.
 QString scriptOf(int lines, bool quotesAndComments)
 {
     static const char* const withQuotes[] = {
-        "select a.id, a.name, b.total, b.placed, b.due from accounts a inner join orders b on a.id "
-        "= b.account",
-        "  where a.status = 'open for business' and b.total >= 100 and b.due > 0 -- it's the big "
-        "ones, or more",
-        "  group by a.id, a.name, b.placed, b.due having count(*) > 1 order by b.total desc, "
-        "a.name asc, b.due;",
-        "insert into audit_log (id, note, made, by_whom) values (42, 'created \"x\" in table t', "
-        "sysdate, user);",
+        "select a.id, a.name, b.total, b.placed, b.due, b.paid from accounts a inner join orders b "
+        "on "
+        "a.id = b.account",
+        "  where a.status = 'open for business' and b.total >= 100 and b.due > 0 and b.paid = 0 -- "
+        "it's the big ones",
+        "  group by a.id, a.name, b.placed, b.due, b.paid having count(*) > 1 order by b.total "
+        "desc, "
+        "a.name asc;",
+        "insert into audit_log (id, note, made, by_whom, seen) values (42, 'created \"x\" in table "
+        "t', "
+        "sysdate, user, 0);",
         "/* a block comment, with select and from in it, and a word or two about the next line or "
-        "the one after */",
+        "the "
+        "one after it */",
         "update accounts set status = null, closed = sysdate, changed = sysdate where id in "
-        "(select id from closed);",
+        "(select id "
+        "from closed_ones);",
         "create or replace view open_accounts as select * from accounts where status <> 'closed' "
-        "and id > 0;",
+        "and id "
+        "> 0 and 1 = 1;",
         "",
     };
     static const char* const plain[] = {
-        "select a.id, a.name, b.total, b.placed, b.due from accounts a inner join orders b on a.id "
-        "= b.account",
+        "select a.id, a.name, b.total, b.placed, b.due, b.paid from accounts a inner join orders b "
+        "on "
+        "a.id = b.account",
         "  where a.status = 1 and b.total >= 100 and b.placed between sysdate - 30 and sysdate + 1 "
-        "and b.due > 0",
-        "  group by a.id, a.name, b.placed, b.due having count(*) > 1 order by b.total desc, "
-        "a.name asc, b.due;",
-        "insert into audit_log (id, note, made, by_whom) values (42, 17, sysdate, user) returning "
-        "id into :new_id;",
+        "and "
+        "b.due > b.paid",
+        "  group by a.id, a.name, b.placed, b.due, b.paid having count(*) > 1 order by b.total "
+        "desc, "
+        "a.name asc;",
+        "insert into audit_log (id, note, made, by_whom, seen) values (42, 17, sysdate, user, 0) "
+        "returning id into :id;",
         "delete from audit_log where made < sysdate - 365 and note is null and id not in (1, 2, 3) "
-        "and by_whom = 0;",
+        "and "
+        "by_whom = 0;",
         "update accounts set status = null, closed = sysdate, changed = sysdate where id in "
-        "(select id from closed);",
+        "(select id "
+        "from closed_ones);",
         "create or replace view open_accounts as select * from accounts where status <> 2 and 1 = "
-        "1 and id > 0;",
+        "1 and "
+        "id > 0 and 2 = 2;",
         "",
     };
     const char* const* shapes = quotesAndComments ? withQuotes : plain;

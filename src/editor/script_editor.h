@@ -30,7 +30,10 @@ class QWidget;
 //
 // A change colours its own lines and what it changes below them at once, up to a bound; lines
 // beyond that (a quote typed into a long script, a long script assigned) are coloured in idle
-// slices of a few milliseconds, top down, and joined to the undo step on top at the time.
+// slices of a few milliseconds, top down, and joined to the undo step on top at the time. So an
+// undo takes back with a step what the slices wrote while it was on top; when that was the
+// colouring below an earlier quote still under way, the slices write it again and that step can
+// no longer be redone.
 //
 // Undo takes back the user's edits, each together with what its rebuild wrote, and never a
 // rebuild alone; typing goes back a word at a time (a word with the spaces or marks typed after

@@ -716,6 +716,38 @@ TEST_P(ScriptEditorTest, WhatAQuoteRequotesFarBelowIsColouredWhileIdle)
     EXPECT_EQ(shown().runs, coloured.runs);
 }
 
+// Typing goes on while the lines below a quote are still being coloured, so the idle slices
+// join the step of what was typed last. Undo takes that back and the script comes back to the
+// quote with everything below it coloured: a whole rebuild, never a state in between.
+TEST_P(ScriptEditorTest, UndoWhileIdleColouringIsUnderWayComesBackToAWholeRebuild)
+{
+    QStringList lines;
+    for (int i = 0; i < 4000; ++i)
+        lines << QStringLiteral("select a from t where c = 'x or y' and d in (%1)").arg(i);
+    editor_->setText(lines.join(QStringLiteral("\r\n")));
+    while (editor_->colouringPending())
+        QCoreApplication::processEvents();
+    const int caret = edit()->document()->findBlockByNumber(10).position() + 6;
+    const QString quoted = shown().text.insert(caret + 10, u'\'');
+
+    select(caret);
+    type(edit(), QStringLiteral("'ab"));
+    ASSERT_TRUE(editor_->colouringPending());
+    while (editor_->colouringPending())
+        QCoreApplication::processEvents();
+    const Shown typed = shown();
+    expectShown(typed, fullRebuild(typed.text, typed.selStart, false, true));
+
+    QTest::keyClick(edit(), Qt::Key_Z, Qt::ControlModifier);
+    while (editor_->colouringPending())
+        QCoreApplication::processEvents();
+    const Shown undone = shown();
+    const Shown expected = fullRebuild(quoted, caret + 10 + 1, false, true);
+    EXPECT_EQ(undone.text, expected.text);
+    EXPECT_EQ(undone.runs, expected.runs);
+    EXPECT_FALSE(undone.selection);
+}
+
 // Random edits on the real widget, each through the keyboard, the widget's own calls or a cursor of
 // its document; after each, the widget shows what the whole rebuild of the edited text gives.
 class EditorPropertyRun {

@@ -40,6 +40,7 @@ public:
     const RowBuffer& rows() const { return rows_; }
     std::size_t byteSize() const;
     void setLocale(const QLocale& locale) { locale_ = locale; }
+    const QLocale& locale() const { return locale_; }
 
 private:
     void checkField(int index) const;

@@ -1,7 +1,6 @@
 #include "query/cstring.h"
 
 #include "dbaccess/app_error.h"
-#include "support/huge_pages.h"
 
 #include <algorithm>
 #include <limits>
@@ -49,7 +48,18 @@ void cString::reserve(qsizetype length)
         if (length <= text_.size())
             return;
         text_.reserve(length);
-        adviseHugePages(text_.data(), std::size_t(text_.capacity()) * sizeof(QChar));
+    } catch (...) {
+        rethrowFromCConCat("Cat");
+    }
+}
+
+QChar* cString::extend(qsizetype count)
+{
+    try {
+        makeRoom(count);
+        const qsizetype length = text_.size();
+        text_.resize(length + count);
+        return text_.data() + length;
     } catch (...) {
         rethrowFromCConCat("Cat");
     }

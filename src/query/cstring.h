@@ -29,6 +29,9 @@ public:
     // Room for at least this many characters in all, when the caller knows about how many are
     // coming: each growth of a text of megabytes copies it and touches fresh memory.
     void reserve(qsizetype length);
+    // Grows the text by this many characters, left for the caller to write (from any thread,
+    // until the next call), and answers where they begin.
+    QChar* extend(qsizetype count);
 
 private:
     void makeRoom(qsizetype partLength);

@@ -2,7 +2,14 @@
 
 #include "dbaccess/app_error.h"
 #include "dbaccess/recordset.h"
+#include "dbaccess/value_text.h"
 #include "query/cstring.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace tsn {
 namespace {
@@ -28,19 +35,99 @@ bool isAscii(std::string_view bytes)
     return true;
 }
 
-void catValue(const Recordset& rs, int column, cString& out)
+[[noreturn]] void cancelled()
 {
-    // Most cells are ASCII text or integers, whose text is their bytes: those go in without a
-    // QString of their own. Everything else takes the recordset's text rules.
-    const CellView cell = rs.cell(column);
-    if ((cell.kind == CellKind::Text || cell.kind == CellKind::Integer) && isAscii(cell.bytes)) {
-        out.Cat(trimSpaces(
-            QLatin1StringView(cell.bytes.data(), static_cast<qsizetype>(cell.bytes.size()))));
-        return;
+    throw AppError(kErrDataAccess, QStringLiteral("Tessellon.ResultText"),
+                   QStringLiteral("Operation canceled"));
+}
+
+// Hands the text of the rows [begin, end) to the sink piece by piece. Most cells are ASCII text
+// or integers, whose text is their bytes: those go without a QString of their own; everything
+// else takes the recordset's text rules.
+template <typename Sink>
+void writeRows(const RowBuffer& rows, std::size_t begin, std::size_t end, const QLocale& locale,
+               QStringView separator, const std::atomic<bool>* stop, Sink& sink)
+{
+    const int columns = rows.columnCount();
+    for (std::size_t r = begin; r < end; ++r) {
+        for (int i = 0; i < columns; ++i) {
+            if (i > 0)
+                sink(separator);
+            const CellView cell = rows.cell(r, i);
+            if ((cell.kind == CellKind::Text || cell.kind == CellKind::Integer) &&
+                isAscii(cell.bytes)) {
+                sink(trimSpaces(QLatin1StringView(cell.bytes.data(),
+                                                  static_cast<qsizetype>(cell.bytes.size()))));
+            } else if (cell.kind != CellKind::Null) {
+                const QString text = cellText(cell, locale);
+                sink(trimSpaces(QStringView(text)));
+            }
+        }
+        sink(kLineEnd);
+        if ((r - begin + 1) % 4096 == 0 && stop && stop->load(std::memory_order_relaxed))
+            cancelled();
     }
-    if (cell.kind == CellKind::Null)
-        return;
-    out.Cat(trimSpaces(QStringView(rs.text(column))));
+}
+
+struct Accumulate {
+    cString& out;
+    void operator()(QLatin1StringView part) { out.Cat(part); }
+    void operator()(QStringView part) { out.Cat(part); }
+};
+
+struct Count {
+    qsizetype characters = 0;
+    void operator()(QLatin1StringView part) { characters += part.size(); }
+    void operator()(QStringView part) { characters += part.size(); }
+};
+
+struct Write {
+    QChar* out;
+    void operator()(QLatin1StringView part)
+    {
+        const auto* in = reinterpret_cast<const uchar*>(part.data());
+        for (qsizetype i = 0; i < part.size(); ++i)
+            out[i] = QChar(in[i]);
+        out += part.size();
+    }
+    void operator()(QStringView part)
+    {
+        std::memcpy(out, part.data(), std::size_t(part.size()) * sizeof(QChar));
+        out += part.size();
+    }
+};
+
+// A result of megabytes is written by several threads, each its own run of rows; a small one by
+// this thread alone.
+constexpr std::size_t kBytesPerPiece = std::size_t{2} << 20;
+
+unsigned piecesFor(std::size_t bytes, std::size_t rows)
+{
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+    return unsigned(std::clamp<std::size_t>(std::min(bytes / kBytesPerPiece, rows), 1, threads));
+}
+
+// Runs work(0) .. work(pieces - 1) at once, work(0) on this thread; the first failure (by
+// piece) passes on once all have ended.
+template <typename Work> void inParallel(unsigned pieces, const Work& work)
+{
+    std::vector<std::exception_ptr> failures(pieces);
+    const auto guarded = [&](unsigned piece) {
+        try {
+            work(piece);
+        } catch (...) {
+            failures[piece] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned piece = 1; piece < pieces; ++piece)
+        threads.emplace_back(guarded, piece);
+    guarded(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -59,24 +146,44 @@ long buildResultText(Recordset& rs, const QString& separator, cString& resultTex
         }
     }
     resultText.setText(header);
-    // A cell's text takes about a character per byte that the rows hold for it, and its row's
-    // bookkeeping covers the separators and line ends.
-    resultText.reserve(header.size() + 2 + qsizetype(rs.rows().byteSize()));
     resultText.Cat(kLineEnd);
 
-    long rows = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        for (int i = 0; i < columns; ++i) {
-            if (i > 0)
-                resultText.Cat(separator);
-            catValue(rs, i, resultText);
-        }
-        resultText.Cat(kLineEnd);
-        if (++rows % 4096 == 0 && stop && stop->load(std::memory_order_relaxed))
-            throw AppError(kErrDataAccess, QStringLiteral("Tessellon.ResultText"),
-                           QStringLiteral("Operation canceled"));
+    const RowBuffer& rows = rs.rows();
+    const std::size_t first = rs.position();
+    const std::size_t end = rs.rowCount();
+    const unsigned pieces = piecesFor(rows.byteSize(), end - first);
+    if (pieces == 1) {
+        // A cell's text takes about a character per byte that the rows hold for it, and its
+        // row's bookkeeping covers the separators and line ends.
+        resultText.reserve(resultText.Length() + qsizetype(rows.byteSize()));
+        Accumulate sink{resultText};
+        writeRows(rows, first, end, rs.locale(), separator, stop, sink);
+    } else {
+        // Each piece counts its characters, then writes them where they belong in the text.
+        std::vector<std::size_t> bounds(pieces + 1);
+        for (unsigned piece = 0; piece <= pieces; ++piece)
+            bounds[piece] = first + (end - first) * piece / pieces;
+        std::vector<qsizetype> lengths(pieces);
+        inParallel(pieces, [&](unsigned piece) {
+            Count count;
+            writeRows(rows, bounds[piece], bounds[piece + 1], rs.locale(), separator, stop, count);
+            lengths[piece] = count.characters;
+        });
+        qsizetype total = 0;
+        for (const qsizetype length : lengths)
+            total += length;
+        QChar* const out = resultText.extend(total);
+        std::vector<QChar*> starts(pieces, out);
+        for (unsigned piece = 1; piece < pieces; ++piece)
+            starts[piece] = starts[piece - 1] + lengths[piece - 1];
+        inParallel(pieces, [&](unsigned piece) {
+            Write write{starts[piece]};
+            writeRows(rows, bounds[piece], bounds[piece + 1], rs.locale(), separator, stop, write);
+        });
     }
-    return rows;
+    while (!rs.Eof())
+        rs.MoveNext();
+    return long(end - first);
 }
 
 QByteArray resultFileContents(const QString& resultText)

@@ -1,5 +1,6 @@
 #include "query/result_text.h"
 
+#include "dbaccess/app_error.h"
 #include "dbaccess/recordset.h"
 #include "dbaccess/sqlite_connection.h"
 #include "query/cstring.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <ostream>
 
@@ -139,6 +141,48 @@ TEST(ResultTextLarge, ManyRowsAndLongValues)
     const Result big = resultOf(db, QStringLiteral("SELECT V, length(V) AS L FROM BIG"));
     EXPECT_EQ(big.text, QStringLiteral("V,L\r\n") + QStringLiteral("ab").repeated(51200) +
                             QStringLiteral(",102400\r\n"));
+}
+
+TEST(ResultTextLarge, AResultOfMegabytesWrittenInPiecesReadsRowByRowInOrder)
+{
+    // Several megabytes, so that several threads write it; every kind of cell, spaces to trim,
+    // letters beyond ASCII, Null, numbers in the recordset's locale.
+    TempDatabase db(
+        "CREATE TABLE W (N INTEGER, S TEXT, U TEXT, R REAL, F TEXT);"
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 30000) "
+        "INSERT INTO W SELECT x, '  row ' || x || '  ', CASE WHEN x % 3 = 0 THEN NULL ELSE "
+        "'Grüße ' || x END, x * 0.5, hex(randomblob(100)) FROM c;");
+    auto connection = tsn::openSqlite(db.path());
+    const QString sql = QStringLiteral("SELECT N, S, U, R, F FROM W ORDER BY N");
+    auto rs = connection->openRecordset(sql, 0);
+    ASSERT_GT(rs->rows().byteSize(), std::size_t{6} << 20);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    rs->setLocale(german);
+    rs->MoveNext(); // from where it stands
+    tsn::cString text;
+    EXPECT_EQ(tsn::buildResultText(*rs, QStringLiteral(";"), text), 29999);
+    EXPECT_TRUE(rs->Eof());
+
+    QLocale plainGerman = german; // plain decimal: no group separators
+    plainGerman.setNumberOptions(QLocale::OmitGroupSeparator);
+    auto expectedRows = connection->openRecordset(sql, 0);
+    expectedRows->MoveNext();
+    QString expected = QStringLiteral("N;S;U;R;F\r\n");
+    for (; !expectedRows->Eof(); expectedRows->MoveNext()) {
+        const int n = expectedRows->text(0).toInt();
+        expected += QStringLiteral("%1;row %1;%2;%3;%4\r\n")
+                        .arg(n)
+                        .arg(n % 3 == 0 ? QString() : QStringLiteral("Grüße %1").arg(n))
+                        .arg(plainGerman.toString(n * 0.5, 'f', n % 2 == 0 ? 0 : 1))
+                        .arg(expectedRows->text(4));
+    }
+    EXPECT_EQ(text.Text().size(), expected.size());
+    EXPECT_TRUE(text.Text() == expected);
+
+    // A stop asked for ends the text unfinished with an error.
+    auto again = connection->openRecordset(sql, 0);
+    const std::atomic<bool> stop{true};
+    EXPECT_THROW(tsn::buildResultText(*again, QStringLiteral(","), text, &stop), tsn::AppError);
 }
 
 TEST(ResultFile, EndsWithOneMoreLineBreakInUtf8)

@@ -358,6 +358,7 @@ void ResultTextView::focusInEvent(QFocusEvent* event)
 
 void ResultTextView::focusOutEvent(QFocusEvent* event)
 {
+    dragScroll_.stop();
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }
@@ -423,7 +424,41 @@ void ResultTextView::mousePressEvent(QMouseEvent* event)
 void ResultTextView::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton)
-        moveCaret(positionAt(event->position().toPoint()), true);
+        dragTo(event->position().toPoint());
+}
+
+void ResultTextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragScroll_.stop();
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void ResultTextView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != dragScroll_.timerId())
+        return QAbstractScrollArea::timerEvent(event);
+    dragTo(dragPoint_);
+}
+
+void ResultTextView::dragTo(const QPoint& point)
+{
+    dragPoint_ = point;
+    // Below or right of the viewport a point names the line or column just past the edge, so the
+    // caret's move scrolls one step; above or left of it the box steps back itself.
+    QPoint inside = point;
+    if (point.y() < 0) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+        inside.setY(0);
+    }
+    if (point.x() < 0) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - columnWidth());
+        inside.setX(0);
+    }
+    moveCaret(positionAt(inside), true);
+    if (viewport()->rect().contains(point))
+        dragScroll_.stop();
+    else if (!dragScroll_.isActive())
+        dragScroll_.start(50, this);
 }
 
 void ResultTextView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 #include "query/text_lines.h"
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 
 // The read-only box that shows a result as text. A result can be 200,000 lines, or lines of 100 KB
 // each, and a text document lays out every line it holds, and the whole of each line it shows;
@@ -50,6 +51,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -69,10 +72,14 @@ private:
     int xOf(qsizetype line, qsizetype column) const;
     qsizetype columnAt(qsizetype line, int x) const;
     void announce(int event) const;
+    // While a drag holds the mouse outside the viewport, the box keeps scrolling towards it.
+    void dragTo(const QPoint& point);
 
     TextLines lines_;
     qsizetype anchor_ = 0;
     qsizetype caret_ = 0;
+    QBasicTimer dragScroll_;
+    QPoint dragPoint_;
 };
 
 } // namespace tsn

@@ -202,6 +202,27 @@ TEST_P(TypedScript, TheResultsBoxShowsSelectsCopiesAndReadsATextModeResult)
     QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, box.characterRect(second + 5).center());
     EXPECT_EQ(box.selectedText(), "2,www");
 
+    // A drag held below the box keeps scrolling and selecting without another move, and one
+    // held above it comes back up.
+    const auto holdAt = [&box](const QPoint& point) {
+        QMouseEvent hold(QEvent::MouseMove, QPointF(point),
+                         box.viewport()->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(box.viewport(), &hold);
+    };
+    QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, box.characterRect(third).center());
+    holdAt(QPoint(20, box.viewport()->height() + 20));
+    QTRY_VERIFY_WITH_TIMEOUT(box.firstVisibleLine() > 20, 120000);
+    EXPECT_EQ(box.selectionStart(), third);
+    EXPECT_GT(box.lines().lineOf(box.selectionEnd()), 20);
+    const int lowest = box.firstVisibleLine();
+    holdAt(QPoint(20, -20));
+    QTRY_VERIFY_WITH_TIMEOUT(box.firstVisibleLine() < lowest - 5, 120000);
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(box.selectionStart(), third);
+    box.setSelection(second, second + 5);
+
     // The end of the long line scrolls into view, drawn; Ctrl+End reaches the last line.
     QTest::keyClick(&box, Qt::Key_End);
     EXPECT_EQ(box.cursorPosition(), second + 2 + 100000);

@@ -17,7 +17,9 @@ qsizetype firstLineEnd(QStringView text)
     return limit;
 }
 
-QString cutAtLimit(QString text)
+} // namespace
+
+QString shownText(QString text)
 {
     qsizetype end = firstLineEnd(text);
     if (end == text.size())
@@ -27,13 +29,6 @@ QString cutAtLimit(QString text)
         --end;
     text.truncate(end);
     return text;
-}
-
-} // namespace
-
-QString shownText(const QString& text)
-{
-    return cutAtLimit(text);
 }
 
 QString shownCellText(const CellView& cell, const QLocale& locale)
@@ -56,9 +51,9 @@ QString shownCellText(const CellView& cell, const QLocale& locale)
     } else if (cell.kind == CellKind::Binary) {
         bytes = bytes.substr(0, static_cast<std::size_t>(kShownCharacters) / 2);
     } else {
-        return cutAtLimit(cellText(cell, locale));
+        return shownText(cellText(cell, locale));
     }
-    return cutAtLimit(cellText({cell.kind, bytes}, locale));
+    return shownText(cellText({cell.kind, bytes}, locale));
 }
 
 } // namespace tsn

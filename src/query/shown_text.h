@@ -12,7 +12,7 @@ namespace tsn {
 
 inline constexpr qsizetype kShownCharacters = 4000;
 
-QString shownText(const QString& text);
+QString shownText(QString text);
 // The same made from a cell's bytes, converting no more of a long text than is shown.
 QString shownCellText(const CellView& cell, const QLocale& locale = QLocale());
 

@@ -238,6 +238,8 @@ QString MDIMain::panelText(int panel) const
 void MDIMain::setPanelText(int panel, const QString& text)
 {
     panels_[panel - 1]->setText(text);
+    // A panel keeps its width, and a service given as a file's path is often longer.
+    panels_[panel - 1]->setToolTip(text);
 }
 
 bool MDIMain::Connected() const

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -153,6 +154,9 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
     EXPECT_TRUE(main_->Connected());
     EXPECT_EQ(main_->panelText(1), QStringLiteral("TESTBOX"));
     EXPECT_EQ(main_->panelText(2), QStringLiteral(TSN_SAMPLE_DB));
+    EXPECT_EQ(main_->findChild<QLabel*>(QStringLiteral("Panel2"))->toolTip(),
+              QStringLiteral(TSN_SAMPLE_DB))
+        << "a path cut by the panel's width is there whole";
     EXPECT_EQ(main_->panelText(3), QStringLiteral("scott"));
     EXPECT_EQ(main_->panelText(4), QString());
     EXPECT_TRUE(main_->action("mnuFileDisconnect")->isEnabled());

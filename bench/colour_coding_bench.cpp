@@ -5,6 +5,7 @@
 #include "editor/colour_coding.h"
 #include "editor/rtf_reader.h"
 #include "editor/script_colouring.h"
+#include "support/allocator_tuning.h"
 
 #include "rounds.h"
 #include "sample_script.h"
@@ -110,6 +111,7 @@ double fullRebuildMicroseconds(const QString& text, int repeats)
 
 int main()
 {
+    tsn::tuneAllocator(); // as the program does
     Editor small(50);
     Editor large(5000);
 

@@ -11,6 +11,7 @@
 #include "query/flex_grid.h"
 #include "query/grid_model.h"
 #include "rounds.h"
+#include "support/allocator_tuning.h"
 
 #include <QApplication>
 #include <QFile>
@@ -96,6 +97,7 @@ double runSort(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    tsn::tuneAllocator(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;

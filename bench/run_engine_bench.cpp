@@ -15,6 +15,7 @@
 #include "platform/qt_platform.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
+#include "support/allocator_tuning.h"
 #include "support/options.h"
 
 #include <QApplication>
@@ -126,6 +127,7 @@ double stopMs(frmQuery& window, const QString& script)
 
 int main(int argc, char** argv)
 {
+    tsn::tuneAllocator(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tsn::Platform::install(tsn::makeQtPlatform());

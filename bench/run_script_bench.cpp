@@ -18,6 +18,7 @@
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
 #include "rounds.h"
+#include "support/allocator_tuning.h"
 
 #include "query/result_text_view.h"
 #include <QApplication>
@@ -67,6 +68,7 @@ double bareLoop(const QString& file, const QString& query)
 
 int main(int argc, char** argv)
 {
+    tsn::tuneAllocator(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tsn::Platform::install(tsn::makeQtPlatform());

@@ -15,7 +15,9 @@
 #include "editor/rtf_reader.h"
 #include "editor/script_editor.h"
 #include "editor/script_text_edit.h"
+#include "editor/shown_colours.h"
 #include "platform/qt_platform.h"
+#include "support/allocator_tuning.h"
 #include "support/options.h"
 
 #include "rounds.h"
@@ -27,6 +29,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -225,23 +228,14 @@ bool showsTheWholeRebuild(Window& window)
     int lineStart = 0;
     for (QTextBlock block = window.edit->document()->begin(); block.isValid();
          block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().hasProperty(QTextFormat::ForegroundBrush))
-                continue;
-            const QColor colour = fragment.charFormat().foreground().color();
-            int index = -1;
-            for (int i = 1; i < 5; ++i) {
-                const tsn::RgbColour& rgb = tsn::kScriptColours[size_t(i)];
-                if (colour == QColor(rgb.red, rgb.green, rgb.blue))
-                    index = i;
-            }
-            const int start = lineStart + fragment.position() - block.position();
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            const int index = tsn::shownColour(block, range.start);
+            const int start = lineStart + range.start;
             if (!runs.empty() && runs.back().colour == index &&
                 runs.back().start + runs.back().length == start)
-                runs.back().length += fragment.length();
+                runs.back().length += range.length;
             else
-                runs.push_back({start, fragment.length(), index});
+                runs.push_back({start, range.length, index});
         }
         lineStart += block.length() + 1; // CR LF in the text
     }
@@ -289,6 +283,7 @@ double openOnce(const QString& script, bool colourCode, double* catchUp)
 
 int main(int argc, char** argv)
 {
+    tsn::tuneAllocator(); // as the program does
     // For a look while working on it: one round, no opening.
     const bool quick = qEnvironmentVariableIsSet("TSN_QUICK");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -5,6 +5,7 @@
 #include "platform/qt_platform.h"
 #include "shell/frm_splash.h"
 #include "shell/mdi_main.h"
+#include "support/allocator_tuning.h"
 #include "support/artwork.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    tsn::tuneAllocator();
     // Answered before Qt starts, so they work without a screen.
     if (const auto answer = tsn::programOptionAnswer(QStringList(argv + 1, argv + argc))) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);

@@ -1,6 +1,7 @@
 #include "editor/script_editor.h"
 
 #include "dbaccess/script_dialect.h"
+#include "editor/shown_colours.h"
 #include "platform/busy_pointer.h"
 #include "support/options.h"
 
@@ -56,36 +57,6 @@ bool settingsChanged(const ScriptColouring& colouring)
            colouring.dialect() != modDatabase::scriptDialect();
 }
 
-QTextCharFormat colourFormat(int colour)
-{
-    QTextCharFormat format;
-    if (colour > kColourDefault && colour < int(kScriptColours.size())) {
-        const RgbColour& rgb = kScriptColours[size_t(colour)];
-        format.setForeground(QColor(rgb.red, rgb.green, rgb.blue));
-    }
-    return format;
-}
-
-// The colour a fragment shows, or -1 when its format holds anything we did not put there.
-int colourOf(const QTextCharFormat& format)
-{
-    const auto properties = format.properties();
-    if (properties.isEmpty())
-        return kColourDefault;
-    if (properties.size() != 1 || !format.hasProperty(QTextFormat::ForegroundBrush))
-        return -1;
-    const QBrush brush = format.foreground();
-    if (brush.style() != Qt::SolidPattern)
-        return -1;
-    const QColor colour = brush.color();
-    for (int i = kColourDefault + 1; i < int(kScriptColours.size()); ++i) {
-        const RgbColour& rgb = kScriptColours[size_t(i)];
-        if (colour == QColor(rgb.red, rgb.green, rgb.blue))
-            return i;
-    }
-    return -1;
-}
-
 // What the document's plain-text assignment makes one line break of each, as the engine does.
 QString withLineFeeds(QString text)
 {
@@ -111,10 +82,11 @@ std::pair<qsizetype, qsizetype> differingSpan(const QString& before, const QStri
 
 } // namespace
 
-// The writes of one rebuild, begun at the first of them. Those that follow an edit of the user's
-// join the undo step of that edit. The others (a new text, the colour coding or the server's rules
-// switched, a history that holds no step to join) are written outside the history, which then
-// starts again. A dry run only finds out whether anything would be written.
+// The writes of one rebuild to the text (the colours are no writes: see shown_colours.h), begun
+// at the first of them. Those that follow an edit of the user's join the undo step of that edit.
+// The others (a new text, the colour coding or the server's rules switched, a history that holds
+// no step to join) are written outside the history, which then starts again. A dry run only finds
+// out whether anything would be written.
 class ScriptEditor::Writer {
 public:
     enum class Mode { JoinUsersStep, OutsideHistory, DryRun };
@@ -172,8 +144,6 @@ public:
     virtual QTextDocument* document() const = 0;
     virtual QTextCursor textCursor() const = 0;
     virtual void setTextCursor(const QTextCursor& cursor) = 0;
-    virtual QTextCharFormat currentCharFormat() const = 0;
-    virtual void setCurrentCharFormat(const QTextCharFormat& format) = 0;
     virtual bool isReadOnly() const = 0;
     virtual void setPlainText(const QString& text) = 0;
 };
@@ -184,11 +154,6 @@ public:
     QTextDocument* document() const override { return edit_->document(); }
     QTextCursor textCursor() const override { return edit_->textCursor(); }
     void setTextCursor(const QTextCursor& cursor) override { edit_->setTextCursor(cursor); }
-    QTextCharFormat currentCharFormat() const override { return edit_->currentCharFormat(); }
-    void setCurrentCharFormat(const QTextCharFormat& format) override
-    {
-        edit_->setCurrentCharFormat(format);
-    }
     bool isReadOnly() const override { return edit_->isReadOnly(); }
     void setPlainText(const QString& text) override { edit_->setPlainText(text); }
 
@@ -326,8 +291,8 @@ void ScriptEditor::applyPending(const ScriptColouring::Changes& lines)
     {
         Writer writer(document_, Writer::Mode::JoinUsersStep);
         applyText(lines, writer);
-        applyColours(lines, writer);
     }
+    applyColours(lines);
     const QTextCursor after = surface_->textCursor();
     if (after.position() != before.position() || after.anchor() != before.anchor()) {
         QTextCursor restored = after;
@@ -642,25 +607,19 @@ bool ScriptEditor::wouldWrite(const ScriptColouring::Changes& changes)
     const ScriptColouring::Changes lines = linesToWrite(changes);
     Writer dryRun(document_, Writer::Mode::DryRun);
     applyText(lines, dryRun);
-    if (!dryRun.wrote())
-        applyColours(lines, dryRun);
     return dryRun.wrote();
 }
 
 void ScriptEditor::apply(const ScriptColouring::Changes& changes, bool joinUsersStep)
 {
+    const ScriptColouring::Changes lines = linesToWrite(changes);
     {
-        const ScriptColouring::Changes lines = linesToWrite(changes);
         Writer writer(document_,
                       joinUsersStep ? Writer::Mode::JoinUsersStep : Writer::Mode::OutsideHistory);
         applyText(lines, writer);
-        applyColours(lines, writer);
     }
+    applyColours(lines);
     placeCaret(changes.caretPosition);
-    // What is typed next shows in the default colour until its own rebuild colours it, so that
-    // typing behind a keyword needs no rewriting of its colour.
-    if (colourOf(surface_->currentCharFormat()) != kColourDefault)
-        surface_->setCurrentCharFormat(QTextCharFormat());
     if (widget_->isVisible() && !widget_->hasFocus())
         widget_->setFocus(Qt::OtherFocusReason);
     rememberHistory();
@@ -680,6 +639,31 @@ ScriptColouring::Changes ScriptEditor::linesToWrite(const ScriptColouring::Chang
 }
 
 void ScriptEditor::applyText(const ScriptColouring::Changes& lines, Writer& writer)
+{
+    writeText(lines, writer);
+    dropFormats(lines, writer);
+}
+
+void ScriptEditor::dropFormats(const ScriptColouring::Changes& lines, Writer& writer)
+{
+    // The colours are the layouts'; a format that other code gave the text it inserted goes.
+    std::vector<std::pair<int, int>> formatted;
+    QTextBlock block = document_->findBlockByNumber(lines.firstLine);
+    for (int i = 0; i < lines.addedLines && block.isValid(); ++i, block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (!it.fragment().charFormat().properties().isEmpty())
+                formatted.emplace_back(it.fragment().position(), it.fragment().length());
+    for (const auto& [position, length] : formatted) {
+        if (!writer.begin())
+            return;
+        QTextCursor& cursor = writer.cursor();
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(QTextCharFormat());
+    }
+}
+
+void ScriptEditor::writeText(const ScriptColouring::Changes& lines, Writer& writer)
 {
     if (lines.removedLines == lines.addedLines) {
         // Line for line: each line that differs is written alone, so that a few keywords
@@ -742,50 +726,34 @@ void ScriptEditor::applyText(const ScriptColouring::Changes& lines, Writer& writ
     cursor.insertText(after.sliced(prefix, after.size() - prefix - suffix));
 }
 
-void ScriptEditor::applyColours(const ScriptColouring::Changes& lines, Writer& writer)
+void ScriptEditor::applyColours(const ScriptColouring::Changes& lines)
 {
-    std::vector<int> shown;
+    // A layout whose formats change is laid out again when the document is told, once for each
+    // stretch of neighbouring lines.
+    int dirtyFrom = -1;
+    int dirtyTo = -1;
+    const auto relayout = [&] {
+        if (dirtyFrom >= 0)
+            document_->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
+        dirtyFrom = -1;
+    };
     QTextBlock block = document_->findBlockByNumber(lines.firstLine);
     for (int i = 0; i < lines.addedLines && block.isValid(); ++i, block = block.next()) {
         const ScriptLine& line = colouring_.line(lines.firstLine + i);
-        const int length = int(line.text.size());
-        if (length == 0 || !line.coloured)
-            continue; // a pending line keeps what it shows until its turn comes
-        // Each character's colour as the document has it now.
-        shown.assign(size_t(length), kColourDefault);
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::clamp(fragment.position() - block.position(), 0, length);
-            const int to = std::clamp(from + fragment.length(), 0, length);
-            std::fill(shown.begin() + from, shown.begin() + to, colourOf(fragment.charFormat()));
-        }
-        // The colours it should have, run by run, the default between the runs; only what the
-        // document does not show already is written.
-        bool stop = false;
-        auto paint = [&](int from, int to, int colour) {
-            if (stop || from >= to ||
-                std::all_of(shown.begin() + from, shown.begin() + to,
-                            [colour](int c) { return c == colour; }))
-                return;
-            if (!writer.begin()) {
-                stop = true;
-                return;
-            }
-            QTextCursor& cursor = writer.cursor();
-            cursor.setPosition(block.position() + from);
-            cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
-            cursor.setCharFormat(colourFormat(colour));
-        };
-        int column = 0;
-        for (const ColourRun& run : line.runs) {
-            paint(column, run.start, kColourDefault);
-            paint(run.start, run.start + run.length, run.colour);
-            column = run.start + run.length;
-        }
-        paint(column, length, kColourDefault);
-        if (stop)
-            return;
+        // A line still pending shows its text in the default colour until its turn comes.
+        const QList<QTextLayout::FormatRange> wanted =
+            line.coloured ? colourRanges(line.runs) : QList<QTextLayout::FormatRange>();
+        QTextLayout* layout = block.layout();
+        if (layout->formats() == wanted)
+            continue;
+        layout->setFormats(wanted);
+        if (dirtyFrom >= 0 && dirtyTo != block.position())
+            relayout();
+        if (dirtyFrom < 0)
+            dirtyFrom = block.position();
+        dirtyTo = block.position() + block.length();
     }
+    relayout();
 }
 
 void ScriptEditor::placeCaret(int position)

@@ -30,15 +30,18 @@ class QWidget;
 //
 // A change colours its own lines and what it changes below them at once, up to a bound; lines
 // beyond that (a quote typed into a long script, a long script assigned) are coloured in idle
-// slices of a few milliseconds, top down, and joined to the undo step on top at the time. So an
-// undo takes back with a step what the slices wrote while it was on top; when that was the
-// colouring below an earlier quote still under way, the slices write it again and that step can
-// no longer be redone.
+// slices of a few milliseconds, top down. The colours are kept in the lines' layouts, out of the
+// undo history (see shown_colours.h), so an undo never has colours to take back; what the slices
+// change of the text (keywords upper-cased) joins the undo step on top at the time. So an undo
+// takes back with a step what the slices wrote while it was on top; when that was the colouring
+// below an earlier quote still under way, the slices write it again and that step can no longer
+// be redone.
 //
 // Undo takes back the user's edits, each together with what its rebuild wrote, and never a
 // rebuild alone; typing goes back a word at a time (a word with the spaces or marks typed after
-// it), a line break on its own. Assigning the text and switching the colour coding start the undo
-// history again.
+// it), a line break on its own. Assigning the text starts the undo history again, and so does
+// switching the colour coding or the server's rules when that rewrites the text (keywords
+// upper-cased); a switch that changes only colours leaves the history as it was.
 namespace tsn {
 
 class ScriptEditor : public QObject {
@@ -135,7 +138,9 @@ private:
     void apply(const ScriptColouring::Changes& changes, bool joinUsersStep);
     ScriptColouring::Changes linesToWrite(const ScriptColouring::Changes& changes) const;
     void applyText(const ScriptColouring::Changes& lines, Writer& writer);
-    void applyColours(const ScriptColouring::Changes& lines, Writer& writer);
+    void writeText(const ScriptColouring::Changes& lines, Writer& writer);
+    void dropFormats(const ScriptColouring::Changes& lines, Writer& writer);
+    void applyColours(const ScriptColouring::Changes& lines);
     void placeCaret(int position);
     void colourSlice();
     void scheduleSlice();

@@ -1,5 +1,7 @@
 #include "editor/script_text_edit.h"
 
+#include "editor/shown_colours.h"
+
 #include <QPainter>
 #include <QTextBlock>
 
@@ -37,6 +39,13 @@ ScriptTextEdit::ScriptTextEdit(QWidget* parent)
     // The caret's number is drawn apart from the others.
     connect(this, &QPlainTextEdit::cursorPositionChanged, gutter_, qOverload<>(&QWidget::update));
     fitGutter();
+}
+
+QMimeData* ScriptTextEdit::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.hasSelection() ? colouredSelection(cursor)
+                                 : QPlainTextEdit::createMimeDataFromSelection();
 }
 
 int ScriptTextEdit::gutterWidth() const

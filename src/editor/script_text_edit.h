@@ -19,6 +19,8 @@ public:
     int firstShownLine() const;
 
 protected:
+    // A copy carries the colours the script shows as rich text.
+    QMimeData* createMimeDataFromSelection() const override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

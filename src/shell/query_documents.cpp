@@ -2,6 +2,7 @@
 #include "shell/mdi_main.h"
 
 #include "dbaccess/report_error.h"
+#include "editor/shown_colours.h"
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "query/frm_query.h"
@@ -35,10 +36,12 @@ std::unique_ptr<QTextDocument> printableDocument(QTextDocument* document, const 
     auto copy = std::make_unique<QTextDocument>();
     copy->setDefaultFont(document->defaultFont());
     QTextCursor target(copy.get());
-    if (selectionOnly && cursor.hasSelection())
+    const bool selection = selectionOnly && cursor.hasSelection();
+    if (selection)
         target.insertFragment(cursor.selection());
     else
         target.insertFragment(QTextDocumentFragment(document));
+    applyShownColours(*document, selection ? cursor.selectionStart() : 0, *copy);
     return copy;
 }
 

@@ -2,6 +2,7 @@
 #include "editor/colour_coding.h"
 #include "editor/rtf_reader.h"
 #include "editor/script_editor.h"
+#include "editor/shown_colours.h"
 #include "platform/busy_pointer.h"
 #include "support/options.h"
 #include "testing/modal_driver.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStringList>
@@ -18,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +28,7 @@
 #include <memory>
 #include <ostream>
 #include <random>
+#include <set>
 
 using namespace tsn;
 
@@ -39,21 +43,6 @@ struct Shown {
     bool selection = false;
     bool operator==(const Shown&) const = default;
 };
-
-// The colour table entry whose colour a fragment shows; 0 for the editor's own colour, -1 for a
-// colour the table does not hold.
-int tableColour(const QTextCharFormat& format)
-{
-    if (!format.hasProperty(QTextFormat::ForegroundBrush))
-        return kColourDefault;
-    const QColor colour = format.foreground().color();
-    for (int i = 1; i < 5; ++i) {
-        const RgbColour& rgb = kScriptColours[size_t(i)];
-        if (colour == QColor(rgb.red, rgb.green, rgb.blue))
-            return i;
-    }
-    return -1;
-}
 
 // The script editor's widget, a QTextEdit or a QPlainTextEdit: the calls the tests make, which
 // both have under the same names.
@@ -115,17 +104,16 @@ Shown shownBy(const Edit& edit)
         if (block != edit->document()->begin())
             shown.text.append(QStringLiteral("\r\n"));
         const int lineStart = int(shown.text.size());
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int colour = tableColour(fragment.charFormat());
-            const int start = lineStart + fragment.position() - block.position();
-            if (colour != kColourDefault) {
-                if (!shown.runs.empty() && shown.runs.back().colour == colour &&
-                    shown.runs.back().start + shown.runs.back().length == start)
-                    shown.runs.back().length += fragment.length();
-                else
-                    shown.runs.push_back({start, fragment.length(), colour});
-            }
+        for (int column = 0; column < block.length() - 1; ++column) {
+            const int colour = shownColour(block, column);
+            const int start = lineStart + column;
+            if (colour == kColourDefault)
+                continue;
+            if (!shown.runs.empty() && shown.runs.back().colour == colour &&
+                shown.runs.back().start + shown.runs.back().length == start)
+                ++shown.runs.back().length;
+            else
+                shown.runs.push_back({start, 1, colour});
         }
         shown.text.append(block.text());
     }
@@ -253,12 +241,54 @@ TEST_P(ScriptEditorTest, TypingColoursAndUpperCasesKeywordsAsTheSpaceIsTyped)
     EXPECT_EQ(editor_->selStart(), 15);
 
     // The very colour the widget paints, not only the table index.
-    QTextCursor probe(edit()->document());
-    probe.setPosition(1);
-    EXPECT_EQ(probe.charFormat().foreground().color(), QColor(0, 0, 255));
-    probe.setPosition(8);
-    EXPECT_FALSE(probe.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    const QTextBlock line = edit()->document()->firstBlock();
+    EXPECT_EQ(colourFormat(shownColour(line, 1)).foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(shownColour(line, 8), kColourDefault);
     EXPECT_TRUE(edit()->hasFocus());
+}
+
+// The colours live in the lines' layouts, not in the document: a copy of a stretch across lines,
+// made as the print and the clipboard make it, shows each character as the editor shows it.
+TEST_P(ScriptEditorTest, ACopyOfAStretchShowsTheColoursTheEditorShows)
+{
+    editor_->setText(QStringLiteral("select x from t\r\nwhere 'a' = b -- note"));
+    QTextDocument* document = edit()->document();
+    QTextCursor stretch(document);
+    stretch.setPosition(3);
+    stretch.setPosition(document->lastBlock().position() + 19, QTextCursor::KeepAnchor);
+    const auto colourOf = [](const QTextCharFormat& format) {
+        return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                                : QColor();
+    };
+    const auto expectColours = [&](QTextDocument& copy) {
+        ASSERT_EQ(copy.toPlainText(), stretch.selection().toPlainText());
+        std::set<int> seen;
+        for (int i = 0; i < copy.characterCount() - 1; ++i) {
+            if (copy.characterAt(i) == QChar::ParagraphSeparator)
+                continue;
+            const int source = stretch.selectionStart() + i;
+            const QTextBlock block = document->findBlock(source);
+            const int wanted = shownColour(block, source - block.position());
+            seen.insert(wanted);
+            QTextCursor probe(&copy);
+            probe.setPosition(i + 1); // the format of the character before
+            EXPECT_EQ(colourOf(probe.charFormat()), colourOf(colourFormat(wanted)))
+                << "character " << i;
+        }
+        EXPECT_GE(seen.size(), 3u) << "keywords, names and a literal at least";
+    };
+
+    QTextDocument printed;
+    QTextCursor(&printed).insertFragment(stretch.selection());
+    applyShownColours(*document, stretch.selectionStart(), printed);
+    expectColours(printed);
+
+    const std::unique_ptr<QMimeData> copied(colouredSelection(stretch));
+    EXPECT_EQ(copied->text(), stretch.selection().toPlainText());
+    ASSERT_TRUE(copied->hasHtml());
+    QTextDocument pasted;
+    pasted.setHtml(copied->html());
+    expectColours(pasted);
 }
 
 TEST_P(ScriptEditorTest, TypedKeysFollowTheKeyFilterAndTheRebuild)
@@ -497,7 +527,7 @@ TEST_P(ScriptEditorTest, OtherCodeChangingTheDocumentIsRebuiltToo)
         for (QTextBlock b = edit()->document()->begin(); b.isValid(); b = b.next()) {
             for (auto it = b.begin(); !it.atEnd(); ++it) {
                 const auto properties = it.fragment().charFormat().properties();
-                EXPECT_LE(properties.size(), 1) << b.text().toStdString();
+                EXPECT_TRUE(properties.isEmpty()) << b.text().toStdString();
             }
         }
     }
@@ -525,6 +555,8 @@ TEST_P(ScriptEditorTest, TheOptionIsReadAtEveryRebuild)
     modFunctions::Options().ColourCodeScript = 2;
     editor_->rebuild();
     EXPECT_TRUE(shown().runs.empty());
+    EXPECT_TRUE(edit()->document()->isUndoAvailable())
+        << "only the colours changed: what was typed can still be taken back";
 
     setColourCoding(true);
     editor_->rebuild();
@@ -702,6 +734,11 @@ TEST_P(ScriptEditorTest, WhatAQuoteRequotesFarBelowIsColouredWhileIdle)
     const Shown coloured = shown();
     expectShown(coloured, fullRebuild(coloured.text, caret + 10 + 1, false, true));
     EXPECT_TRUE(edit()->document()->lastBlock().text().contains(QStringLiteral("'x OR y'")));
+    // The slices coloured 4,000 lines and wrote no format into the document: the undo step holds
+    // the quote and the upper-cased words, and no colours that Qt would take back one by one.
+    for (QTextBlock b = edit()->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            ASSERT_TRUE(it.fragment().charFormat().properties().isEmpty()) << b.blockNumber();
 
     // One undo takes back the quote and what its idle slices wrote; redo brings both back.
     QTest::keyClick(edit(), Qt::Key_Z, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include "editor/colour_coding.h"
 #include "editor/rtf_reader.h"
 #include "editor/script_text_edit.h"
+#include "editor/shown_colours.h"
 #include "main_window_fixture.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
@@ -15,13 +16,18 @@
 #include "testing/temp_database.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +79,28 @@ TEST_F(ScriptEditing, LineNumbersBesideTheScriptAndTheCaretInTheStatusBar)
         if (panel->isVisible() && panel != caret)
             rightmost = std::max(rightmost, panel->geometry().right());
     EXPECT_GT(caret->geometry().left(), rightmost) << "the caret's panel comes last";
+}
+
+// A copy of the script carries its colours as rich text, for a mail or a document.
+TEST_F(ScriptEditing, CopyingTheScriptCarriesItsColoursAsRichText)
+{
+    modFunctions::Options().ColourCodeScript = 1;
+    frmQuery* query = main_->New_Query();
+    QPlainTextEdit* edit = query->txtSQL();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("select x from t"));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), QStringLiteral("SELECT x FROM t"));
+    QTextDocument pasted;
+    pasted.setHtml(copied->html());
+    QTextCursor probe(&pasted);
+    probe.setPosition(1);
+    EXPECT_EQ(probe.charFormat().foreground().color(), QColor(0, 0, 255));
+    probe.setPosition(8);
+    EXPECT_FALSE(probe.charFormat().hasProperty(QTextFormat::ForegroundBrush));
 }
 
 // Each Undo takes back one word with what follows it, a line break on its own, and Redo (menu,
@@ -200,11 +228,9 @@ TEST_F(LongScript, ColoursBelowAQuoteComeRightOnceTheEventLoopRuns)
     EXPECT_EQ(document->toPlainText().replace(u'\n', QStringLiteral("\r\n")), expected);
     // The line far below is coloured as the keywords say: blue SELECT, grey OR.
     const QTextBlock last = document->lastBlock();
-    QTextCursor probe(document);
-    probe.setPosition(last.position() + 1);
-    EXPECT_EQ(probe.charFormat().foreground().color(), QColor(0, 0, 255));
-    probe.setPosition(last.position() + 10);
-    EXPECT_EQ(probe.charFormat().foreground().color(), QColor(128, 128, 128));
+    EXPECT_EQ(tsn::colourFormat(tsn::shownColour(last, 1)).foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(tsn::colourFormat(tsn::shownColour(last, 10)).foreground().color(),
+              QColor(128, 128, 128));
     EXPECT_EQ(query_->txtSQL()->textCursor().position(), 0) << "the caret stayed";
 }
 

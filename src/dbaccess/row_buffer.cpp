@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace tsn {
 namespace {
@@ -59,11 +61,21 @@ RowBuffer::RowBuffer(int columnCount) : columns_(columnCount) {}
 
 RowBuffer::Chunk RowBuffer::newChunk(std::size_t capacity)
 {
-    LargeBuffer spare = spare_.next.valid() ? spare_.next.get() : LargeBuffer();
+    // The spare only saves time: where it could not be made, the chunk is made here.
+    LargeBuffer spare;
+    try {
+        if (spare_.next.valid())
+            spare = spare_.next.get();
+    } catch (const std::bad_alloc&) {
+    }
     Chunk chunk = spare.size() >= capacity ? Chunk(std::move(spare)) : Chunk(capacity);
     // Rows come at full pace: the next chunk is made ready while this one fills.
-    if (capacity == kLargestChunk)
-        spare_.next = prepareLargeBuffer(kLargestChunk);
+    if (capacity == kLargestChunk) {
+        try {
+            spare_.next = prepareLargeBuffer(kLargestChunk);
+        } catch (const std::system_error&) { // no thread to be had
+        }
+    }
     return chunk;
 }
 

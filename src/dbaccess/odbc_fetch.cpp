@@ -18,45 +18,17 @@ struct Column : ColumnPlan {
     bool bound = true;
 };
 
-// One row array: the bound buffers, and the values read with SQLGetData for it (those longer
-// than their buffers and those of unbound columns), in row and column order.
+// One row array: the bound buffers.
 struct Block {
     std::vector<std::vector<std::uint64_t>> data; // per column; 8-byte aligned for the structs
     std::vector<std::vector<SQLLEN>> indicator;
     std::vector<SQLUSMALLINT> status;
     SQLULEN fetched = 0;
-    std::string extraBytes;
-    std::vector<std::size_t> extraEnd;
-    std::vector<std::uint8_t> extraNull;
-    std::size_t nextExtra = 0;
     bool end = false; // nothing follows this block
 
     const char* value(std::size_t column, SQLULEN row, SQLLEN width) const
     {
         return reinterpret_cast<const char*>(data[column].data()) + row * width;
-    }
-    void clearExtras()
-    {
-        extraBytes.clear();
-        extraEnd.clear();
-        extraNull.clear();
-        nextExtra = 0;
-    }
-    // Each value starts 8-byte aligned, as UTF-16 units and the driver's structures need.
-    static std::size_t aligned(std::size_t offset) { return (offset + 7) & ~std::size_t{7}; }
-    void endExtra(bool null)
-    {
-        extraEnd.push_back(extraBytes.size());
-        extraNull.push_back(null ? 1 : 0);
-        extraBytes.resize(aligned(extraBytes.size()));
-    }
-    // The next value read with SQLGetData; false for Null.
-    bool takeExtra(std::string_view& bytes)
-    {
-        const std::size_t i = nextExtra++;
-        const std::size_t begin = i == 0 ? 0 : aligned(extraEnd[i - 1]);
-        bytes = std::string_view(extraBytes).substr(begin, extraEnd[i] - begin);
-        return extraNull[i] == 0;
     }
 };
 
@@ -247,6 +219,8 @@ private:
 
     void fetchAll(RowBuffer& rows)
     {
+        // On the heap from the start, so that a value read again is aligned for UTF-16 units.
+        whole_.reserve(16384);
         do {
             fill(block_);
             consume(block_, rows);
@@ -255,10 +229,9 @@ private:
         } while (!block_.end);
     }
 
-    // Fetches the next row array into b, with every value that needs SQLGetData.
+    // Fetches the next row array into b.
     void fill(Block& b)
     {
-        b.clearExtras();
         b.fetched = 0;
         b.end = false;
         if (limit_ > 0) {
@@ -278,25 +251,6 @@ private:
         check(rc);
         positioned_ = 0;
         b.fetched = std::min(b.fetched, currentArraySize_);
-        for (SQLULEN r = 0; r < b.fetched; ++r) {
-            if (b.status[r] == SQL_ROW_ERROR)
-                fail_(statement_);
-            if (!usable(b.status[r]))
-                continue;
-            ++total_;
-            for (std::size_t i = 0; i < columns_.size(); ++i) {
-                const Column& c = columns_[i];
-                const auto number = static_cast<SQLUSMALLINT>(i + 1);
-                if (!c.bound) {
-                    b.endExtra(!readWhole(number, c, b.extraBytes));
-                    continue;
-                }
-                const SQLLEN length = b.indicator[i][r];
-                if (length != SQL_NULL_DATA && tooLong(c, length))
-                    rereadAt(b, r, number, c, length);
-            }
-        }
-        b.end = limit_ > 0 && total_ >= limit_;
     }
 
     static bool tooLong(const Column& c, SQLLEN length)
@@ -304,8 +258,9 @@ private:
         return length == SQL_NO_TOTAL || length > c.width - c.terminator;
     }
 
-    // A value longer than its buffer: read it again, whole, from the row it is in.
-    void rereadAt(Block& b, SQLULEN r, SQLUSMALLINT number, const Column& c, SQLLEN length)
+    // A value longer than its buffer: read it again, whole, from the row it is in; false for
+    // Null.
+    bool rereadAt(SQLULEN r, SQLUSMALLINT number, const Column& c, SQLLEN length)
     {
         if (!rereadable_)
             throw AppError(kErrDataAccess, QStringLiteral("ODBC"), truncation(c, length));
@@ -314,7 +269,8 @@ private:
                             SQL_LOCK_NO_CHANGE));
             positioned_ = r + 1;
         }
-        b.endExtra(!readWhole(number, c, b.extraBytes));
+        whole_.clear();
+        return readWhole(number, c, whole_);
     }
 
     QString truncation(const Column& c, SQLLEN length) const
@@ -357,36 +313,43 @@ private:
         }
     }
 
-    // The rows of b into the recordset.
+    // The rows of b into the recordset, with every value that needs SQLGetData read as its
+    // turn comes: unbound columns then go in their order, as SQLGetData needs.
     void consume(Block& b, RowBuffer& rows)
     {
         for (SQLULEN r = 0; r < b.fetched; ++r) {
+            if (b.status[r] == SQL_ROW_ERROR)
+                fail_(statement_);
             if (!usable(b.status[r]))
                 continue;
+            ++total_;
             rows.beginRow();
             for (std::size_t i = 0; i < columns_.size(); ++i) {
                 const Column& c = columns_[i];
-                std::string_view bytes;
+                const auto number = static_cast<SQLUSMALLINT>(i + 1);
                 if (!c.bound) {
-                    if (b.takeExtra(bytes))
-                        append(rows, c, bytes.data(), bytes.size());
-                    else
-                        rows.appendNull();
+                    whole_.clear();
+                    appendWhole(rows, c, readWhole(number, c, whole_));
                     continue;
                 }
                 const SQLLEN length = b.indicator[i][r];
-                if (length == SQL_NULL_DATA) {
+                if (length == SQL_NULL_DATA)
                     rows.appendNull();
-                } else if (tooLong(c, length)) {
-                    if (b.takeExtra(bytes))
-                        append(rows, c, bytes.data(), bytes.size());
-                    else
-                        rows.appendNull();
-                } else {
+                else if (tooLong(c, length))
+                    appendWhole(rows, c, rereadAt(r, number, c, length));
+                else
                     append(rows, c, b.value(i, r, c.width), static_cast<std::size_t>(length));
-                }
             }
         }
+        b.end = b.end || (limit_ > 0 && total_ >= limit_);
+    }
+
+    void appendWhole(RowBuffer& rows, const Column& c, bool notNull)
+    {
+        if (notNull)
+            append(rows, c, whole_.data(), whole_.size());
+        else
+            rows.appendNull();
     }
 
     void append(RowBuffer& rows, const Column& c, const char* bytes, std::size_t length)
@@ -413,22 +376,24 @@ private:
         case Read::Integer:
         case Read::Number: {
             const std::string_view text(bytes, length);
-            const CellKind kind = c.read == Read::Integer ? integerCell(text, scratch_, real)
-                                                          : numberCell(text, scratch_, real);
+            std::string_view cell;
+            const CellKind kind = c.read == Read::Integer ? integerCell(text, scratch_, real, cell)
+                                                          : numberCell(text, scratch_, real, cell);
             if (kind == CellKind::Real)
                 rows.appendReal(real);
             else
-                rows.appendCell(kind, scratch_);
+                rows.appendCell(kind, cell);
             return;
         }
         case Read::Timestamp:
         case Read::Date: {
             SQL_TIMESTAMP_STRUCT t{};
             std::memcpy(&t, bytes, std::min(length, sizeof t));
-            scratch_.clear();
-            appendTimestamp({t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction},
-                            c.read == Read::Date, scratch_);
-            rows.appendCell(CellKind::Date, scratch_);
+            char text[kTimestampChars];
+            const char* end =
+                writeTimestamp({t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction},
+                               c.read == Read::Date, text);
+            rows.appendCell(CellKind::Date, std::string_view(text, end - text));
             return;
         }
         case Read::Real:
@@ -455,6 +420,7 @@ private:
     SQLULEN positioned_ = 0;
     Block block_;
     std::string scratch_;
+    std::string whole_; // a value read with SQLGetData
 };
 
 } // namespace

@@ -39,20 +39,6 @@ bool isPlainDecimal(std::string_view text, char point)
     return digits > 0;
 }
 
-void putDigits(std::string& out, unsigned value, int width)
-{
-    char reversed[12];
-    int n = 0;
-    do {
-        reversed[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0 && n < 12);
-    while (n < width && n < 12)
-        reversed[n++] = '0';
-    while (n > 0)
-        out += reversed[--n];
-}
-
 } // namespace
 
 void appendUtf8(const char16_t* units, std::size_t count, std::string& out)
@@ -88,18 +74,20 @@ void appendUtf8(const char16_t* units, std::size_t count, std::string& out)
     }
 }
 
-CellKind numberCell(std::string_view text, std::string& out, double& real)
+CellKind numberCell(std::string_view text, std::string& out, double& real, std::string_view& bytes)
 {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
-    out.assign(text.data(), text.size());
+    bytes = text;
     if (isPlainDecimal(text, '.'))
         return CellKind::Decimal;
     if (isPlainDecimal(text, ',')) {
+        out.assign(text.data(), text.size());
         for (char& c : out)
             if (c == ',')
                 c = '.';
+        bytes = out;
         return CellKind::Decimal;
     }
     const auto result = std::from_chars(text.data(), text.data() + text.size(), real);
@@ -109,7 +97,7 @@ CellKind numberCell(std::string_view text, std::string& out, double& real)
     return CellKind::Text;
 }
 
-CellKind integerCell(std::string_view text, std::string& out, double& real)
+CellKind integerCell(std::string_view text, std::string& out, double& real, std::string_view& bytes)
 {
     const std::string_view t = trimmed(text);
     std::size_t i = !t.empty() && t.front() == '-' ? 1 : 0;
@@ -117,10 +105,10 @@ CellKind integerCell(std::string_view text, std::string& out, double& real)
     for (; i < t.size() && digits; ++i)
         digits = isDigit(t[i]);
     if (digits) {
-        out.assign(t.data(), t.size());
+        bytes = t;
         return CellKind::Integer;
     }
-    return numberCell(text, out, real);
+    return numberCell(text, out, real, bytes);
 }
 
 Affinity sqliteAffinity(std::string_view declaredType)
@@ -138,25 +126,22 @@ Affinity sqliteAffinity(std::string_view declaredType)
     return Affinity::Number;
 }
 
-void appendTimestamp(const Timestamp& t, bool dateOnly, std::string& out)
+char* writeTimestamp(const Timestamp& t, bool dateOnly, char* out)
 {
-    // Written into a small buffer first: a million timestamps are a common result.
-    char text[64];
-    char* p = text;
+    char* p = out;
     const auto two = [&p](unsigned v) {
         *p++ = static_cast<char>('0' + v / 10 % 10);
         *p++ = static_cast<char>('0' + v % 10);
     };
-    const unsigned year = static_cast<unsigned>(t.year < 0 ? -t.year : t.year);
+    const unsigned year =
+        t.year < 0 ? 0u - static_cast<unsigned>(t.year) : static_cast<unsigned>(t.year);
     if (t.year < 0)
         *p++ = '-';
     if (year < 10000) {
         two(year / 100);
         two(year % 100);
     } else {
-        std::string digits;
-        putDigits(digits, year, 4);
-        p = std::copy(digits.begin(), digits.end(), p);
+        p = std::to_chars(p, p + 10, year).ptr;
     }
     *p++ = '-';
     two(t.month);
@@ -169,8 +154,9 @@ void appendTimestamp(const Timestamp& t, bool dateOnly, std::string& out)
         two(t.minute);
         *p++ = ':';
         two(t.second);
-        if (t.fraction != 0) {
-            std::uint32_t fraction = t.fraction % 1000000000u;
+        // A driver's fraction of a whole second or more would never lose its trailing zeros.
+        std::uint32_t fraction = t.fraction % 1000000000u;
+        if (fraction != 0) {
             int digits = 9;
             while (fraction % 10 == 0) {
                 fraction /= 10;
@@ -184,7 +170,7 @@ void appendTimestamp(const Timestamp& t, bool dateOnly, std::string& out)
             p += digits;
         }
     }
-    out.append(text, static_cast<std::size_t>(p - text));
+    return p;
 }
 
 } // namespace tsn::odbc

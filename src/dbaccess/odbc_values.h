@@ -16,12 +16,14 @@ void appendUtf8(const char16_t* units, std::size_t count, std::string& out);
 // A number as a driver wrote it as text, made into a cell: plain decimal text (a comma as the
 // decimal point, as Oracle's NLS settings may write it, becomes a point; a leading "+" goes)
 // is an exact Decimal; with an exponent it is read as a double (Real); anything else ("NaN",
-// or a value an untyped SQLite column holds) stays Text. The bytes of a Decimal are in out.
-CellKind numberCell(std::string_view text, std::string& out, double& real);
+// or a value an untyped SQLite column holds) stays Text. bytes receives the cell's bytes: the
+// text itself where it needs no change, else a view of out.
+CellKind numberCell(std::string_view text, std::string& out, double& real, std::string_view& bytes);
 
 // An integer column's text: Integer when it is decimal digits with an optional "-", otherwise
 // as numberCell.
-CellKind integerCell(std::string_view text, std::string& out, double& real);
+CellKind integerCell(std::string_view text, std::string& out, double& real,
+                     std::string_view& bytes);
 
 enum class Affinity { Text, Integer, Number };
 
@@ -37,8 +39,12 @@ struct Timestamp {
     std::uint32_t fraction = 0; // nanoseconds
 };
 
-// "YYYY-MM-DD", then " HH:MM:SS" unless the value is a date column's midnight, then "." and
-// the fraction's digits without trailing zeros when there is a fraction.
-void appendTimestamp(const Timestamp& t, bool dateOnly, std::string& out);
+// The longest text writeTimestamp writes: a sign, ten digits of year and the rest.
+inline constexpr std::size_t kTimestampChars = 36;
+
+// Writes "YYYY-MM-DD", then " HH:MM:SS" unless the value is a date column's midnight, then "."
+// and the fraction's digits without trailing zeros when there is a fraction, to out (room for
+// kTimestampChars); returns the end of what it wrote.
+char* writeTimestamp(const Timestamp& t, bool dateOnly, char* out);
 
 } // namespace tsn::odbc

@@ -13,6 +13,7 @@ const QString kSource = QStringLiteral("Tessellon.Recordset");
 Recordset::Recordset(std::vector<QString> columnNames, RowBuffer rows)
     : names_(std::move(columnNames)), rows_(std::move(rows))
 {
+    rows_.finish();
 }
 
 void Recordset::MoveNext()

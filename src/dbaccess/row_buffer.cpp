@@ -1,10 +1,10 @@
 #include "dbaccess/row_buffer.h"
 
-#include "support/huge_pages.h"
-
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace tsn {
 namespace {
@@ -22,34 +22,86 @@ std::uint32_t readEnd(const char* header, int column)
 
 } // namespace
 
+// Chunks of at least this size are mapped in huge pages; smaller ones, the first few of every
+// result, come from the heap, so that a short result holds no huge page.
+constexpr std::size_t kLargeChunk = std::size_t{2} << 20;
+
+RowBuffer::Chunk::Chunk(std::size_t bytes)
+{
+    if (bytes >= kLargeChunk) {
+        *this = Chunk(LargeBuffer(bytes));
+    } else {
+        small.reset(new char[bytes]);
+        data = small.get();
+        capacity = bytes;
+    }
+}
+
+RowBuffer::Chunk::Chunk(LargeBuffer buffer)
+    : large(std::move(buffer)), data(large.data()),
+      capacity(std::min<std::size_t>(large.size(), UINT32_MAX))
+{
+}
+
+RowBuffer::Chunk::Chunk(const Chunk& other) : Chunk(other.capacity)
+{
+    if (other.size > 0)
+        std::memcpy(data, other.data, other.size);
+    size = other.size;
+}
+
+RowBuffer::Chunk& RowBuffer::Chunk::operator=(const Chunk& other)
+{
+    if (this != &other)
+        *this = Chunk(other);
+    return *this;
+}
+
 RowBuffer::RowBuffer(int columnCount) : columns_(columnCount) {}
+
+RowBuffer::Chunk RowBuffer::newChunk(std::size_t capacity)
+{
+    // The spare only saves time: where it could not be made, the chunk is made here.
+    LargeBuffer spare;
+    try {
+        if (spare_.next.valid())
+            spare = spare_.next.get();
+    } catch (const std::bad_alloc&) {
+    }
+    Chunk chunk = spare.size() >= capacity ? Chunk(std::move(spare)) : Chunk(capacity);
+    // Rows come at full pace: the next chunk is made ready while this one fills.
+    if (capacity == kLargestChunk) {
+        try {
+            spare_.next = prepareLargeBuffer(kLargestChunk);
+        } catch (const std::system_error&) { // no thread to be had
+        }
+    }
+    return chunk;
+}
 
 void RowBuffer::makeRoom(std::size_t bytes)
 {
-    // Offsets in a chunk are 32 bits.
-    if (!chunks_.empty() && chunks_.back().capacity() - chunks_.back().size() >= bytes &&
-        chunks_.back().size() + bytes <= UINT32_MAX)
+    if (!chunks_.empty() && chunks_.back().capacity - chunks_.back().size >= bytes)
         return;
-    std::size_t rowBegin = 0;
     std::size_t rowBytes = 0;
-    if (!rowStart_.empty() && !chunks_.empty() && rowStart_.back() >> 32 == chunks_.size() - 1) {
-        rowBegin = static_cast<std::size_t>(rowStart_.back() & 0xFFFFFFFFu);
-        rowBytes = chunks_.back().size() - rowBegin;
-    }
-    const std::size_t previous = chunks_.empty() ? 0 : chunks_.back().capacity();
-    const std::size_t capacity =
-        std::max(std::clamp(previous * 2, kFirstChunk, kLargestChunk), (rowBytes + bytes) * 2);
+    if (!rowStart_.empty() && !chunks_.empty() && rowStart_.back() >> 32 == chunks_.size() - 1)
+        rowBytes = chunks_.back().size - rowBegin_;
+    // Offsets in a chunk are 32 bits.
     if (rowBytes + bytes > UINT32_MAX)
         throw std::length_error("a row of more than 4 GB");
-    std::vector<char> chunk;
-    chunk.reserve(capacity);
-    adviseHugePages(chunk.data(), capacity);
+    const std::size_t previous = chunks_.empty() ? 0 : chunks_.back().capacity;
+    const std::size_t capacity = std::min<std::size_t>(
+        std::max(std::clamp(previous * 2, kFirstChunk, kLargestChunk), (rowBytes + bytes) * 2),
+        UINT32_MAX);
+    Chunk chunk = newChunk(capacity);
     if (rowBytes > 0) {
         // The row begun in the full chunk moves whole into the new one.
-        std::vector<char>& full = chunks_.back();
-        chunk.insert(chunk.end(), full.begin() + static_cast<std::ptrdiff_t>(rowBegin), full.end());
-        full.resize(rowBegin);
+        Chunk& full = chunks_.back();
+        std::memcpy(chunk.data, full.data + rowBegin_, rowBytes);
+        chunk.size = rowBytes;
+        full.size = rowBegin_;
         rowStart_.back() = static_cast<std::uint64_t>(chunks_.size()) << 32;
+        rowBegin_ = 0;
     }
     chunks_.push_back(std::move(chunk));
 }
@@ -57,28 +109,12 @@ void RowBuffer::makeRoom(std::size_t bytes)
 void RowBuffer::beginRow()
 {
     makeRoom(headerBytes());
-    std::vector<char>& chunk = chunks_.back();
-    rowStart_.push_back(static_cast<std::uint64_t>(chunks_.size() - 1) << 32 | chunk.size());
-    chunk.insert(chunk.end(), headerBytes(), '\0');
+    Chunk& chunk = chunks_.back();
+    rowBegin_ = chunk.size;
+    rowStart_.push_back(static_cast<std::uint64_t>(chunks_.size() - 1) << 32 | rowBegin_);
+    std::memset(chunk.data + chunk.size, 0, headerBytes());
+    chunk.size += headerBytes();
     cellsInRow_ = 0;
-}
-
-void RowBuffer::appendCell(CellKind kind, std::string_view bytes)
-{
-    makeRoom(bytes.size());
-    std::vector<char>& chunk = chunks_.back();
-    chunk.insert(chunk.end(), bytes.begin(), bytes.end());
-    const std::size_t rowBegin = static_cast<std::size_t>(rowStart_.back() & 0xFFFFFFFFu);
-    const std::uint64_t end = chunk.size() - rowBegin - headerBytes();
-    if (end > UINT32_MAX)
-        throw std::length_error("a row of more than 4 GB");
-    const auto end32 = static_cast<std::uint32_t>(end);
-    char* header = chunk.data() + rowBegin;
-    std::memcpy(header + static_cast<std::size_t>(cellsInRow_) * sizeof end32, &end32,
-                sizeof end32);
-    header[static_cast<std::size_t>(columns_) * sizeof end32 +
-           static_cast<std::size_t>(cellsInRow_)] = static_cast<char>(kind);
-    ++cellsInRow_;
 }
 
 void RowBuffer::appendReal(double value)
@@ -99,7 +135,7 @@ double RowBuffer::realValue(std::string_view bytes)
 const char* RowBuffer::rowBase(std::size_t row) const
 {
     const std::uint64_t start = rowStart_[row];
-    return chunks_[static_cast<std::size_t>(start >> 32)].data() +
+    return chunks_[static_cast<std::size_t>(start >> 32)].data +
            static_cast<std::size_t>(start & 0xFFFFFFFFu);
 }
 
@@ -118,9 +154,10 @@ CellView RowBuffer::cell(std::size_t row, int column) const
 std::size_t RowBuffer::byteSize() const
 {
     std::size_t bytes = sizeof *this + rowStart_.capacity() * sizeof(std::uint64_t) +
-                        chunks_.capacity() * sizeof(std::vector<char>);
-    for (const std::vector<char>& chunk : chunks_)
-        bytes += chunk.capacity();
+                        chunks_.capacity() * sizeof(Chunk);
+    for (const Chunk& chunk : chunks_)
+        bytes += chunk.capacity;
+    // A spare being made is not counted: finish() gives it back.
     return bytes;
 }
 

@@ -345,42 +345,51 @@ TEST(OdbcDiagnostics, TheErrorJoinsTheMessagesAndMasksThePassword)
 
 TEST(OdbcValues, NumbersWrittenAsTextBecomeExactCells)
 {
+    // integer: read from an integer column.
     struct Case {
+        bool integer;
         const char* text;
         CellKind kind;
         const char* bytes;
     } cases[] = {
-        {"1234.56", CellKind::Decimal, "1234.56"},
-        {"-.05", CellKind::Decimal, "-.05"},
-        {"+7", CellKind::Decimal, "7"},
-        {" 12 ", CellKind::Decimal, "12"},
-        {"1234,5", CellKind::Decimal, "1234.5"},
-        {"123456789012345678901234567890", CellKind::Decimal, "123456789012345678901234567890"},
-        {"NaN", CellKind::Text, "NaN"},
-        {"1.2.3", CellKind::Text, "1.2.3"},
-        {"1,2.3", CellKind::Text, "1,2.3"},
-        {"", CellKind::Text, ""},
-        {"-", CellKind::Text, "-"},
+        {false, "1234.56", CellKind::Decimal, "1234.56"},
+        {false, "-.05", CellKind::Decimal, "-.05"},
+        {false, "+7", CellKind::Decimal, "7"},
+        {false, " 12 ", CellKind::Decimal, "12"},
+        {false, "1234,5", CellKind::Decimal, "1234.5"},
+        {false, "123456789012345678901234567890", CellKind::Decimal,
+         "123456789012345678901234567890"},
+        {false, "NaN", CellKind::Text, "NaN"},
+        {false, "1.2.3", CellKind::Text, "1.2.3"},
+        {false, "1,2.3", CellKind::Text, "1,2.3"},
+        {false, "", CellKind::Text, ""},
+        {false, "-", CellKind::Text, "-"},
+        {true, "-42", CellKind::Integer, "-42"},
+        {true, " 42 ", CellKind::Integer, "42"},
+        {true, "18446744073709551615", CellKind::Integer, "18446744073709551615"},
+        {true, "4.5", CellKind::Decimal, "4.5"},
+        {true, "4,5", CellKind::Decimal, "4.5"},
+        {true, "abc", CellKind::Text, "abc"},
+        {true, "-", CellKind::Text, "-"},
     };
     for (const Case& c : cases) {
-        std::string out;
+        // What out held before must not leak into a cell that needs no change.
+        std::string out = "stale";
         double real = 0;
-        EXPECT_EQ(numberCell(c.text, out, real), c.kind) << c.text;
-        EXPECT_EQ(out, c.bytes) << c.text;
+        std::string_view bytes;
+        EXPECT_EQ(c.integer ? integerCell(c.text, out, real, bytes)
+                            : numberCell(c.text, out, real, bytes),
+                  c.kind)
+            << c.text;
+        EXPECT_EQ(bytes, c.bytes) << c.text;
     }
     std::string out;
     double real = 0;
-    EXPECT_EQ(numberCell("1.23456789012346e+29", out, real), CellKind::Real);
+    std::string_view bytes;
+    EXPECT_EQ(numberCell("1.23456789012346e+29", out, real, bytes), CellKind::Real);
     EXPECT_DOUBLE_EQ(real, 1.23456789012346e29);
-    EXPECT_EQ(numberCell("1E-7", out, real), CellKind::Real);
+    EXPECT_EQ(numberCell("1E-7", out, real, bytes), CellKind::Real);
     EXPECT_DOUBLE_EQ(real, 1e-7);
-
-    EXPECT_EQ(integerCell("-42", out, real), CellKind::Integer);
-    EXPECT_EQ(out, "-42");
-    EXPECT_EQ(integerCell("18446744073709551615", out, real), CellKind::Integer);
-    EXPECT_EQ(integerCell("4.5", out, real), CellKind::Decimal);
-    EXPECT_EQ(integerCell("abc", out, real), CellKind::Text);
-    EXPECT_EQ(integerCell("-", out, real), CellKind::Text);
 }
 
 TEST(OdbcValues, TimestampsAreWrittenTheWayTheRowBufferReadsThem)
@@ -398,11 +407,16 @@ TEST(OdbcValues, TimestampsAreWrittenTheWayTheRowBufferReadsThem)
         {{33, 1, 2, 3, 4, 5, 0}, false, "0033-01-02 03:04:05"},
         {{-44, 3, 15, 0, 0, 0, 0}, true, "-0044-03-15"},
         {{12345, 6, 7, 8, 9, 10, 999999999}, false, "12345-06-07 08:09:10.999999999"},
+        // The longest text there is, and a fraction no driver should send (a whole second).
+        {{-2147483647, 12, 31, 23, 59, 59, 123456789},
+         false,
+         "-2147483647-12-31 23:59:59.123456789"},
+        {{2000, 1, 1, 0, 0, 0, 1000000000}, false, "2000-01-01 00:00:00"},
     };
     for (const Case& c : cases) {
-        std::string out;
-        appendTimestamp(c.t, c.dateOnly, out);
-        EXPECT_EQ(out, c.text);
+        char text[kTimestampChars];
+        const char* end = writeTimestamp(c.t, c.dateOnly, text);
+        EXPECT_EQ(std::string_view(text, static_cast<std::size_t>(end - text)), c.text);
     }
 }
 

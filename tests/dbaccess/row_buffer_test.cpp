@@ -111,4 +111,37 @@ TEST(RowBuffer, RowsKeepTheirCellsWhereTheyOutgrowAChunk)
     EXPECT_LT(buffer.byteSize(), needed * 2 + (8u << 20));
 }
 
+TEST(RowBuffer, RowsSpanManyLargeChunksAndTheirCopies)
+{
+    // Enough rows for several of the largest chunks, each made ready while the one before fills.
+    const auto value = [](std::size_t row) {
+        return std::to_string(row) + std::string(40 + row % 50, static_cast<char>('a' + row % 26));
+    };
+    tsn::RowBuffer buffer(2);
+    const std::size_t rows = 250000;
+    for (std::size_t r = 0; r < rows; ++r) {
+        buffer.beginRow();
+        buffer.appendCell(CellKind::Text, value(r));
+        buffer.appendCell(CellKind::Integer, std::to_string(r));
+        if (r == rows / 2) {
+            tsn::RowBuffer half = buffer; // a copy taken while a chunk is being made ready
+            EXPECT_EQ(half.rowCount(), r + 1);
+            EXPECT_EQ(half.cell(r, 0).bytes, value(r));
+        }
+    }
+    buffer.finish();
+    EXPECT_GE(buffer.byteSize(), std::size_t{20} << 20);
+    tsn::RowBuffer copy = buffer;
+    copy.beginRow(); // rows after finish() still go in
+    copy.appendCell(CellKind::Text, "last");
+    copy.appendNull();
+    for (const tsn::RowBuffer* b : {&buffer, &copy})
+        for (std::size_t r = 0; r < rows; ++r) {
+            ASSERT_EQ(b->cell(r, 0).bytes, value(r)) << r;
+            ASSERT_EQ(b->cell(r, 1).bytes, std::to_string(r)) << r;
+        }
+    EXPECT_EQ(copy.cell(rows, 0).bytes, "last");
+    EXPECT_EQ(copy.cell(rows, 1).kind, CellKind::Null);
+}
+
 } // namespace

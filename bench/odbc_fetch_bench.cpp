@@ -22,6 +22,7 @@
 // scripts/pg_test_server.sh prints it); bench/run_odbc_fetch_bench.sh does all of it.
 #include "dbaccess/app_error.h"
 #include "dbaccess/backends.h"
+#include "support/allocator_tuning.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -283,6 +284,7 @@ int main(int argc, char** argv)
     if (argc > 2 && std::strcmp(argv[1], "--driver-alone") == 0)
         return driverAlone(login, argv[2]);
     if (argc > 2 && std::strcmp(argv[1], "--child") == 0) {
+        tsn::tuneAllocator(); // as the program does
         tsn::LoginValues variant = login;
         variant.service += QString::fromUtf8(argv[2]);
         try {

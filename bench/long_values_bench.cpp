@@ -10,14 +10,11 @@
 // passes or fails on its own; the exit code is 0 only when all pass.
 //
 // Usage: long_values_bench [rounds]. Needs the sqlite3 shell on the PATH; build Release.
-#include "platform/qt_platform.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
 #include "rounds.h"
-#include "support/allocator_tuning.h"
 
 #include "query/result_text_view.h"
-#include <QApplication>
 #include <QComboBox>
 #include <QProcess>
 #include <QScrollBar>
@@ -62,10 +59,7 @@ bool makeDatabase(const QString& sqlite3, const QString& path)
 
 int main(int argc, char** argv)
 {
-    tsn::tuneAllocator(); // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tsn::Platform::install(tsn::makeQtPlatform());
+    bench::OffscreenProgram program(argc, argv);
     const int rounds = std::max(5, argc > 1 ? std::atoi(argv[1]) : 7);
 
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));

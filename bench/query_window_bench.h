@@ -3,10 +3,13 @@
 // What the benchmarks that run a query window share: a host for the window, the figures of a
 // set of rounds, the sqlite3 shell, and waiting for a batch in the event loop.
 #include "dbaccess/gateway.h"
+#include "platform/qt_platform.h"
 #include "query/frm_query.h"
 #include "query/query_host.h"
+#include "support/allocator_tuning.h"
 #include "support/options.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +28,26 @@
 #include <vector>
 
 namespace bench {
+
+// The program as a query-window benchmark runs it: the allocator tuned as the program tunes it
+// (before anything is allocated), Qt on the offscreen platform, the real platform services.
+class OffscreenProgram {
+public:
+    OffscreenProgram(int& argc, char** argv) : prepared_(prepare()), app_(argc, argv)
+    {
+        tsn::Platform::install(tsn::makeQtPlatform());
+    }
+
+private:
+    static bool prepare()
+    {
+        tsn::tuneAllocator();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    bool prepared_;
+    QApplication app_;
+};
 
 class BenchHost : public tsn::QueryHost {
 public:

@@ -12,10 +12,8 @@
 #include "dbaccess/db_connection.h"
 #include "dbaccess/gateway.h"
 #include "dbaccess/recordset.h"
-#include "platform/qt_platform.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
-#include "support/allocator_tuning.h"
 #include "support/options.h"
 
 #include <QApplication>
@@ -127,10 +125,7 @@ double stopMs(frmQuery& window, const QString& script)
 
 int main(int argc, char** argv)
 {
-    tsn::tuneAllocator(); // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tsn::Platform::install(tsn::makeQtPlatform());
+    bench::OffscreenProgram program(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
 

@@ -13,15 +13,12 @@
 // Each figure passes or fails on its own; the exit code is 0 only when all pass.
 //
 // Usage: run_script_bench [rows] [rounds]. Needs the sqlite3 shell on the PATH; build Release.
-#include "platform/qt_platform.h"
 #include "process_memory.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
 #include "rounds.h"
-#include "support/allocator_tuning.h"
 
 #include "query/result_text_view.h"
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -68,10 +65,7 @@ double bareLoop(const QString& file, const QString& query)
 
 int main(int argc, char** argv)
 {
-    tsn::tuneAllocator(); // as the program does
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tsn::Platform::install(tsn::makeQtPlatform());
+    bench::OffscreenProgram program(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int rounds = std::max(5, argc > 2 ? std::atoi(argv[2]) : 5);
     const int textRows = std::min(rows, 200000);

@@ -178,8 +178,7 @@ void SchemaTree::Load_Sessions(QTreeWidgetItem* folder)
         BusyPointer busy;
         // Without a connection there is no dialect; the program's own text then fails in the
         // gateway like every other folder's query, and is traced like them.
-        const DbConnection* connection = modDatabase::connection();
-        const Dialect* dialect = connection ? connection->dialect() : nullptr;
+        const Dialect* dialect = modDatabase::dialect();
         const QString sql = (dialect ? *dialect : oracleDialect()).sessionsQuery();
         const auto rs = modDatabase::Get_Recordset(sql, 0);
         for (; !rs->Eof(); rs->MoveNext()) {

@@ -4,6 +4,8 @@
 #include "dbaccess/secret_text.h"
 #include "support/app_error.h"
 
+#include <utility>
+
 namespace tsn {
 
 DbConnection::~DbConnection()
@@ -27,7 +29,7 @@ void DbConnection::open()
     if (state() == ConnectionState::Open)
         throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
                        QStringLiteral("Operation is not allowed when the object is open."));
-    backend_.reset();
+    replaceBackend(nullptr);
     // The password serves this one open: the gateway keeps it sealed for the next.
     struct Forget {
         DbConnection& c;
@@ -37,7 +39,19 @@ void DbConnection::open()
             wipe(c.login_.password);
         }
     } forget{*this};
-    backend_ = openBackend(login_);
+    replaceBackend(openBackend(login_));
+}
+
+void DbConnection::replaceBackend(std::unique_ptr<BackendConnection> backend)
+{
+    std::unique_ptr<BackendConnection> old;
+    {
+        const std::lock_guard lock(interruptMutex_);
+        old = std::exchange(backend_, std::move(backend));
+    }
+    // Closing may wait on the network: never while holding the mutex interrupt() takes.
+    if (old)
+        old->close();
 }
 
 BackendConnection& DbConnection::openBackendOrThrow()
@@ -66,15 +80,14 @@ void DbConnection::setCallControl(CallControl* control)
 
 void DbConnection::interrupt()
 {
+    const std::lock_guard lock(interruptMutex_);
     if (backend_)
         backend_->interrupt();
 }
 
 void DbConnection::close()
 {
-    if (backend_)
-        backend_->close();
-    backend_.reset();
+    replaceBackend(nullptr);
 }
 
 } // namespace tsn

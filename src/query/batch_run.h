@@ -8,9 +8,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 
-// The run engine: a script's statements run one after another on a thread of their own, and a
+// The run engine: a script's statements run one after another on the connection's thread, and a
 // BatchView is told what to show. The thread that starts a batch never waits on the database;
 // Stop interrupts the statement in progress and runs nothing further.
 namespace tsn {
@@ -80,7 +79,6 @@ private:
     BatchView& view_;
     std::shared_ptr<batch::RunState> state_;
     std::unique_ptr<batch::Receiver> receiver_;
-    std::thread thread_;
 };
 
 } // namespace tsn

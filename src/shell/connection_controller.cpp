@@ -120,8 +120,7 @@ void ConnectionController::mnuFileDisconnect_Click()
 
 const Dialect* ConnectionController::dialect() const
 {
-    const DbConnection* connection = gateway_.connection();
-    return connection ? connection->dialect() : nullptr;
+    return gateway_.dialect();
 }
 
 // The table is never looked for: the creation statement goes out on every login, and the server's
@@ -131,14 +130,14 @@ bool ConnectionController::Create_Plan_Table()
 {
     BusyPointer busy;
     try {
-        DbConnection* connection = gateway_.connection();
-        const Dialect* dialect = connection ? connection->dialect() : nullptr;
+        const Dialect* dialect = gateway_.dialect();
         if (!dialect)
             throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
                            QStringLiteral("Operation is not allowed when the object is closed."));
         if (const std::optional<QString> statement = dialect->planTableStatement()) {
             modFunctions::Write_Trace(*statement);
-            connection->execute(*statement);
+            if (const WorkOutcome failure = gateway_.execute(*statement))
+                throw *failure;
         }
         busy.release();
         return true;

@@ -129,7 +129,7 @@ TEST_F(Gateway, PassesFailuresOnWithItsNameInTheSource)
 TEST_F(Gateway, OpenWhenAlreadyOpenKeepsTheConnection)
 {
     connectToTestDatabase();
-    DbConnection* first = modDatabase::connection();
+    const DbConnection* first = modDatabase::connection();
     modDatabase::Set_Connection_String(QStringLiteral("elsewhere.db"), QStringLiteral("x"),
                                        QStringLiteral("y"));
     EXPECT_TRUE(modDatabase::Open_Connection());

@@ -144,10 +144,7 @@ protected:
     {
         return {BatchJob::Kind::Script, text, settings};
     }
-    QString scalar(const QString& sql)
-    {
-        return modDatabase::connection()->openRecordset(sql, 0)->text(0);
-    }
+    QString scalar(const QString& sql) { return modDatabase::Get_Recordset(sql, 0)->text(0); }
     // The events from the first one that starts with this text, to the end or as many as asked.
     QStringList from(const QString& start, qsizetype count = -1) const
     {
@@ -383,7 +380,8 @@ TEST_P(BatchRunTest, StopEndsTheBatchAtEveryStep)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scalar(QStringLiteral("select 1")); // the connection is free again
-        modDatabase::connection()->execute(QStringLiteral("delete from t where id >= 10"));
+        ASSERT_FALSE(
+            modDatabase::gateway().execute(QStringLiteral("delete from t where id >= 10")));
         view_ = RecordingView();
         BatchRun run(view_);
         view_.onEvent = [&](const QString& event) {

@@ -5,7 +5,8 @@
 #    widget library, or when the libraries, or the folders they stand in, link in a circle;
 #  - adds the target tsn_layers to the build, which fails when a source includes a header of a
 #    library that its own library does not link (so the folder graph is the link graph), a header
-#    that no library lists, or, in a library of logic, any Qt header from outside QtCore.
+#    that no library lists, or, in a library of logic, any Qt header from outside QtCore, and when
+#    files of src/ include each other in a circle (cmake/check_file_circles.cmake).
 
 # The libraries and the folders a library links, directly or through others.
 function(_tsn_layer_closure library out)
@@ -129,14 +130,21 @@ function(tsn_check_layers)
   set(manifest_file ${CMAKE_BINARY_DIR}/layers_manifest.cmake)
   file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest}")
 
+  # Every file of src/ for the check of circles, templates of generated headers too.
+  file(GLOB_RECURSE src_files ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/*.h.in)
   set(stamp ${CMAKE_BINARY_DIR}/layers.checked)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest_file} -P
             ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${PROJECT_SOURCE_DIR}/src -P
+            ${PROJECT_SOURCE_DIR}/cmake/check_file_circles.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${all_sources} ${manifest_file} ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
-    COMMENT "Checking that every include follows the layers"
+    DEPENDS ${all_sources} ${src_files} ${manifest_file}
+            ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/check_file_circles.cmake
+    COMMENT "Checking that every include follows the layers and no files include each other in a circle"
     VERBATIM)
   add_custom_target(tsn_layers ALL DEPENDS ${stamp})
   set(TSN_CORE_LIBRARIES)

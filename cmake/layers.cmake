@@ -2,7 +2,8 @@
 # Qt6::Core and nothing of Qt besides, and where it has windows a widget library beside it,
 # tsn_<folder>_widgets. tsn_check_layers(), called once every library is defined:
 #  - fails the configuration when a library of logic links a Qt module other than Qt6::Core or a
-#    widget library, or when the libraries, or the folders they stand in, link in a circle;
+#    widget library, when the libraries, or the folders they stand in, link in a circle, or when
+#    a folder is added before a folder it links (so the list of folders reads bottom up);
 #  - adds the target tsn_layers to the build, which fails when a source includes a header of a
 #    library that its own library does not link (so the folder graph is the link graph), a header
 #    that no library lists, or, in a library of logic, any Qt header from outside QtCore, and when
@@ -97,6 +98,7 @@ function(tsn_check_layers)
     list(APPEND folders ${folder})
   endforeach()
   list(REMOVE_DUPLICATES folders)
+  set(listed ${folders})
   set(order)
   while(folders)
     set(placed)
@@ -118,6 +120,18 @@ function(tsn_check_layers)
     list(REMOVE_ITEM folders ${placed})
   endwhile()
   message(STATUS "Layers, bottom up: ${order}")
+  # The folders read bottom up where they are added, each after every folder it links.
+  foreach(edge IN LISTS folder_edges)
+    string(REPLACE ">" ";" pair ${edge})
+    list(GET pair 0 folder)
+    list(GET pair 1 link_folder)
+    list(FIND listed ${folder} at)
+    list(FIND listed ${link_folder} link_at)
+    if(link_at GREATER at)
+      message(FATAL_ERROR "The folder ${folder} links ${link_folder}, which is added after it: "
+                          "add the folders bottom up, each after the folders it links.")
+    endif()
+  endforeach()
 
   get_target_property(qt_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
   foreach(dir IN LISTS qt_dirs)

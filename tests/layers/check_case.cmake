@@ -1,6 +1,18 @@
 # What the cases of the layer checks share: run one check as a cmake script and compare what it
 # says with what it must say.
 
+# A case "first|second|...": each part into the variable of that place, empty when missing.
+function(tsn_case_parts case)
+  string(REPLACE "|" ";" parts "${case}")
+  foreach(name IN LISTS ARGN)
+    set(value)
+    if(parts)
+      list(POP_FRONT parts value)
+    endif()
+    set(${name} "${value}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
 # Runs cmake with the arguments after EXPECT's texts (ARGS ...); with no texts the check must
 # pass, with texts it must fail and say each of them. A miss goes on the caller's failures,
 # named by label.

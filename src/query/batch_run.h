@@ -1,13 +1,12 @@
 #pragma once
 
+#include "query/batch_settings.h"
 #include "sql/sql_lexer.h"
-#include "support/output_mode.h"
 
 #include <QString>
 
 #include <chrono>
 #include <memory>
-#include <optional>
 
 // The run engine: a script's statements run one after another on the connection's thread, and a
 // BatchView is told what to show. The thread that starts a batch never waits on the database;
@@ -19,15 +18,6 @@ namespace batch {
 struct RunState;
 class Receiver;
 } // namespace batch
-
-struct BatchSettings {
-    // Where a SELECT's rows go; none presents nothing (a mode the list does not know).
-    std::optional<OutputMode> mode = OutputMode::Grid;
-    bool showResults = true;
-    bool showPlan = false;
-    // 0: every row.
-    long maxRecords = 0;
-};
 
 struct BatchJob {
     enum class Kind {

@@ -16,6 +16,7 @@
 #include "support/form_helpers.h"
 #include "support/mod_functions.h"
 #include "support/options.h"
+#include "support/options_store.h"
 #include "support/report_error.h"
 
 #include <QAction>

@@ -266,7 +266,7 @@ void ConnectionWorker::letGo()
 bool ConnectionWorker::busy() const
 {
     const std::lock_guard lock(core_->mutex);
-    return core_->running || !core_->queue.empty();
+    return !core_->lettingGo && (core_->running || !core_->queue.empty());
 }
 
 const DbConnection* ConnectionWorker::connection() const

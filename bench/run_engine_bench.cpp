@@ -12,10 +12,10 @@
 #include "dbaccess/db_connection.h"
 #include "dbaccess/gateway.h"
 #include "dbaccess/recordset.h"
-#include "event_loop_gaps.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
 #include "support/options.h"
+#include "testing/event_loop_gaps.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -75,8 +75,8 @@ public:
     // The connection object, to tell one from another; only the worker's thread calls into it.
     const DbConnection* connection() const;
 
-    // Waits, at most `timeout`, for every worker of the process that has been let go to end;
-    // false when some driver has still not answered.
+    // Waits, at most `timeout`, for the thread of every worker of the process that has been let
+    // go to end; false when some driver has still not answered.
     static bool waitForEnded(std::chrono::milliseconds timeout);
 
 private:

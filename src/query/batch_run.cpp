@@ -284,8 +284,12 @@ BatchRun::BatchRun(BatchView& view)
 
 BatchRun::~BatchRun()
 {
-    // A batch that would not stop finishes on its own; what it needs it holds itself.
-    stop();
+    // A batch that would not stop finishes on its own; what it needs it holds itself. One that
+    // has already been waited for in vain is not waited for again.
+    if (!gaveUpWaiting_)
+        stop();
+    else
+        state_->requestStop();
     const std::lock_guard lock(state_->mutex);
     state_->receiver = nullptr;
     state_->view = nullptr;
@@ -351,7 +355,9 @@ void BatchRun::cancel()
 
 bool BatchRun::stop(std::chrono::milliseconds timeout)
 {
-    return state_->stopAndWait(timeout);
+    const bool stopped = state_->stopAndWait(timeout);
+    gaveUpWaiting_ = !stopped;
+    return stopped;
 }
 
 } // namespace tsn

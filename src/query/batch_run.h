@@ -69,6 +69,8 @@ private:
     BatchView& view_;
     std::shared_ptr<batch::RunState> state_;
     std::unique_ptr<batch::Receiver> receiver_;
+    // The last stop() timed out.
+    bool gaveUpWaiting_ = false;
 };
 
 } // namespace tsn

@@ -43,17 +43,27 @@ protected:
             << platform_.allMessageText().toStdString();
     }
 
+    // The first query window's batch waits on the server, which is then frozen.
+    frmQuery* runOnFrozenServer()
+    {
+        frmQuery* query = main_->activeQueryWindow();
+        EXPECT_NE(query, nullptr);
+        if (!query)
+            return nullptr;
+        query->setScriptText(QStringLiteral("select pg_sleep(600)"));
+        query->Run_Queries();
+        EXPECT_TRUE(query->isRunning());
+        EXPECT_TRUE(server_->freeze());
+        return query;
+    }
+
     std::optional<tsn::testing::PrivatePostgresServer> server_;
 };
 
 TEST_F(FrozenServer, DisconnectUnderABatchAnswersAtOnceAndTheBatchEndsWhenTheServerDoes)
 {
-    frmQuery* query = main_->activeQueryWindow();
+    frmQuery* query = runOnFrozenServer();
     ASSERT_NE(query, nullptr);
-    query->setScriptText(QStringLiteral("select pg_sleep(600)"));
-    query->Run_Queries();
-    ASSERT_TRUE(query->isRunning());
-    ASSERT_TRUE(server_->freeze());
 
     GapMeter meter;
     meter.start();
@@ -87,12 +97,7 @@ TEST_F(FrozenServer, DisconnectUnderABatchAnswersAtOnceAndTheBatchEndsWhenTheSer
 
 TEST_F(FrozenServer, ExitUnderABatchClosesTheWindowWithinTwoSeconds)
 {
-    frmQuery* query = main_->activeQueryWindow();
-    ASSERT_NE(query, nullptr);
-    query->setScriptText(QStringLiteral("select pg_sleep(600)"));
-    query->Run_Queries();
-    ASSERT_TRUE(query->isRunning());
-    ASSERT_TRUE(server_->freeze());
+    ASSERT_NE(runOnFrozenServer(), nullptr);
 
     main_->setNoToAll(true);
     QElapsedTimer clock;

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         meter.start();
         QTimer::singleShot(0, [&] {
             window.Reset();
-            auto rs = modDatabase::connection()->openRecordset(query, 0);
+            auto rs = modDatabase::Get_Recordset(query, 0);
             window.Load_Recordset_Into_Grid(rs.get(), window.grdResults(), true);
             done = true;
         });

@@ -26,7 +26,7 @@ struct RunState {
     BatchView* view = nullptr;
 
     CallControl control;
-    std::unique_ptr<modDatabase::Lease> lease;
+    std::unique_ptr<ConnectionLease> lease;
     DbConnection* connection = nullptr;
     // Under the mutex: the batch no longer uses the connection, so nobody may interrupt it.
     bool connectionReleased = true;
@@ -274,8 +274,8 @@ struct Unrun {
 
 namespace tsn {
 
-BatchRun::BatchRun(BatchView& view)
-    : view_(view), state_(std::make_shared<batch::RunState>()),
+BatchRun::BatchRun(BatchView& view, Gateway& gateway)
+    : view_(view), gateway_(gateway), state_(std::make_shared<batch::RunState>()),
       receiver_(std::make_unique<batch::Receiver>(*state_, view))
 {
     state_->receiver = receiver_.get();
@@ -303,7 +303,7 @@ BatchRun::Start BatchRun::start(const BatchJob& job)
         return Start::Running;
     // Closing the connection stops the batch first. The batch may outlive this runner.
     const std::weak_ptr<batch::RunState> weak = state_;
-    std::unique_ptr<modDatabase::Lease> lease = modDatabase::Lease_Connection([weak] {
+    std::unique_ptr<ConnectionLease> lease = gateway_.lease([weak] {
         if (const auto state = weak.lock())
             state->requestStop();
     });
@@ -327,7 +327,7 @@ BatchRun::Start BatchRun::start(const BatchJob& job)
     }
     s.control.rowsFetched = [&s](std::size_t rows) { s.rows = rows; };
     receiver_->started();
-    modDatabase::Lease& held = *lease;
+    ConnectionLease& held = *lease;
     {
         const std::lock_guard lock(s.mutex);
         s.lease = std::move(lease);

@@ -3,6 +3,7 @@
 #include "dbaccess/recordset.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstddef>
@@ -43,8 +44,20 @@ public:
     // Runs a query and fetches its rows: all of them, or at most maxRecords when that is above 0.
     // No row past the limit is fetched. A statement without columns gives an empty recordset.
     virtual std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords) = 0;
+    // Runs a block whose parameter markers are all text outputs (Oracle's
+    // "BEGIN DBMS_OUTPUT.GET_LINE(?, ?); END;") and gives their values in order, Null as the
+    // empty text. A backend without output parameters fails (kErrDataAccess).
+    virtual QStringList executeWithOutputs(const QString& sql, int outputs) = 0;
     // Never fails; closing twice does nothing.
     virtual void close() = 0;
+
+    // What the server said beside its answers since the last take (notices, warnings, the
+    // messages that come with a success, or before a failure), in order; each is given once.
+    // SQLite says nothing.
+    virtual QStringList takeServerMessages() { return {}; }
+    // The warnings the server gave with the successful login (a password about to expire), and
+    // whatever it said while the session was prepared; given once.
+    virtual QStringList takeLoginWarnings() { return {}; }
 
     // The calls that follow on this connection are made under this control, until it is set to
     // nullptr; it must outlive them. Set by the thread that makes the calls.

@@ -82,6 +82,21 @@ std::unique_ptr<Recordset> DbConnection::openRecordset(const QString& sql, long 
     return openBackendOrThrow().openRecordset(sql, maxRecords);
 }
 
+QStringList DbConnection::executeWithOutputs(const QString& sql, int outputs)
+{
+    return openBackendOrThrow().executeWithOutputs(sql, outputs);
+}
+
+QStringList DbConnection::takeServerMessages()
+{
+    return state() == ConnectionState::Open ? backend_->takeServerMessages() : QStringList();
+}
+
+QStringList DbConnection::takeLoginWarnings()
+{
+    return state() == ConnectionState::Open ? backend_->takeLoginWarnings() : QStringList();
+}
+
 void DbConnection::setCallControl(CallControl* control)
 {
     if (backend_)

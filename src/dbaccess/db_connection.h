@@ -30,6 +30,10 @@ public:
     void open();
     void execute(const QString& sql);
     std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords);
+    // See BackendConnection; nothing while closed.
+    QStringList executeWithOutputs(const QString& sql, int outputs);
+    QStringList takeServerMessages();
+    QStringList takeLoginWarnings();
     void close();
     // See BackendConnection; both do nothing while the connection is closed. interrupt() may be
     // called from any thread, also while another opens or closes the connection, and returns at

@@ -84,14 +84,14 @@ ConnectionWorker& Gateway::worker()
     return *worker_;
 }
 
-ConnectionWorker::Work Gateway::openWork(const Dialect** dialect) const
+ConnectionWorker::Work Gateway::openWork(const Dialect** dialect, QStringList* warnings) const
 {
     QString password = password_.reveal();
     LoginValues values{service_, user_, deepCopy(password)};
     // The connection forgets its copies once it has opened, or failed to; this one stays for the
     // failure's description, which must not hold it.
     return [values = std::move(values), text = connectionString(), secret = std::move(password),
-            dialect](DbConnection& connection, CallControl&) mutable {
+            dialect, warnings](DbConnection& connection, CallControl&) mutable {
         connection.setConnectionString(text, values);
         const QString service = values.service;
         values = LoginValues{};
@@ -99,6 +99,7 @@ ConnectionWorker::Work Gateway::openWork(const Dialect** dialect) const
         try {
             connection.open();
             *dialect = connection.dialect();
+            *warnings = connection.takeLoginWarnings();
             wipe(secret);
         } catch (...) {
             const AppError error = currentError();
@@ -120,12 +121,15 @@ DbRequest Gateway::requestOpen(QObject* receiver, std::function<void(const Login
     // Each open has a thread of its own, so that a driver that never answers holds only it.
     close();
     auto dialect = std::make_shared<const Dialect*>(nullptr);
-    return worker().submit(openWork(dialect.get()), receiver,
-                           [this, dialect, done = std::move(done)](const WorkOutcome& outcome) {
-                               open_ = !outcome;
-                               dialect_ = *dialect;
-                               done(outcome);
-                           });
+    auto warnings = std::make_shared<QStringList>();
+    return worker().submit(
+        openWork(dialect.get(), warnings.get()), receiver,
+        [this, dialect, warnings, done = std::move(done)](const WorkOutcome& outcome) {
+            open_ = !outcome;
+            dialect_ = *dialect;
+            loginWarnings_ = *warnings;
+            done(outcome);
+        });
 }
 
 LoginOutcome Gateway::open()
@@ -134,9 +138,11 @@ LoginOutcome Gateway::open()
         return std::nullopt;
     close();
     const Dialect* dialect = nullptr;
-    const LoginOutcome outcome = worker().call(openWork(&dialect));
+    QStringList warnings;
+    const LoginOutcome outcome = worker().call(openWork(&dialect, &warnings));
     open_ = !outcome;
     dialect_ = dialect;
+    loginWarnings_ = warnings;
     return outcome;
 }
 
@@ -225,6 +231,7 @@ void Gateway::close()
     leases_ = std::make_shared<LeaseState>();
     open_ = false;
     dialect_ = nullptr;
+    loginWarnings_.clear();
     if (worker_)
         worker_->letGo();
     worker_.reset();

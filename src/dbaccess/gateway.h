@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace tsn {
 
@@ -91,16 +92,20 @@ public:
     bool inUse() const;
     // The connection string of the values kept. It holds the password: memory only, never shown.
     QString connectionString() const;
+    // The warnings the server gave with the last successful open (a password about to expire),
+    // to be shown once after the login; taking them empties the list.
+    QStringList takeLoginWarnings() { return std::exchange(loginWarnings_, {}); }
 
 private:
     // The worker of the connection, started when there is none.
     ConnectionWorker& worker();
     // Opens with the values kept and leaves the connection's dialect behind.
-    ConnectionWorker::Work openWork(const Dialect** dialect) const;
+    ConnectionWorker::Work openWork(const Dialect** dialect, QStringList* warnings) const;
 
     std::shared_ptr<ConnectionWorker> worker_;
     bool open_ = false;
     const Dialect* dialect_ = nullptr;
+    QStringList loginWarnings_;
     QString service_;
     QString user_;
     SealedText password_;

@@ -287,7 +287,17 @@ TEST(RunBatchOnAStoppedServer, EveryStatementFailsAndTheBatchEnds)
         window.setScriptText(QStringLiteral("select 2 as two;\r\ncreate table z (i integer)"));
         window.Run_Queries();
         ASSERT_TRUE(tsn::testing::waitForBatch(window));
-        const QStringList lines = window.txtMessage()->toPlainText().split(QLatin1Char('\n'));
+        // A failure the driver tells in two records shows them on two lines of one message.
+        QStringList lines;
+        bool continued = false;
+        for (const QString& line : window.txtMessage()->toPlainText().split(QLatin1Char('\n'))) {
+            if (continued)
+                lines.back() += QLatin1Char('\n') + line;
+            else
+                lines << line;
+            continued =
+                !lines.size() || (lines.size() > 1 && !line.endsWith(QLatin1String("...)")));
+        }
         ASSERT_EQ(lines.size(), 3) << window.txtMessage()->toPlainText().toStdString();
         expectFailureOf(lines[1], QStringLiteral("select 2 as two"));
         expectFailureOf(lines[2], QStringLiteral("create table z (i integer)"));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace tsn {
 namespace {
@@ -31,9 +32,10 @@ bool localeIsUtf8()
 class OdbcConnection final : public BackendConnection, public odbc::FetchProbe {
 public:
     OdbcConnection(Handle environment, Handle connection, const QString& password,
-                   bool psqlOdbcCursor)
+                   bool psqlOdbcCursor, QStringList loginWarnings)
         : environment_(std::move(environment)), connection_(std::move(connection)),
-          password_(password), psqlOdbcCursor_(psqlOdbcCursor)
+          password_(password), psqlOdbcCursor_(psqlOdbcCursor),
+          loginWarnings_(std::move(loginWarnings))
     {
         SQLWCHAR name[256] = {};
         SQLSMALLINT length = 0;
@@ -73,14 +75,43 @@ public:
     {
         Handle statement = newStatement();
         const Running running(*this, statement);
-        SQLRETURN rc = run(statement, sql);
-        // Every result of the text in turn, so that a failure further on is reported too; the
-        // rows of any query among them are dropped.
-        while (rc != SQL_NO_DATA) {
-            if (!SQL_SUCCEEDED(rc))
+        runAll(statement, sql);
+    }
+
+    QStringList executeWithOutputs(const QString& sql, int outputs) override
+    {
+        Handle statement = newStatement();
+        const Running running(*this, statement);
+        // The longest text a PL/SQL VARCHAR2 holds.
+        constexpr SQLULEN kChars = 32767;
+        constexpr SQLLEN kBytes = (kChars + 1) * sizeof(SQLWCHAR);
+        std::vector<std::vector<SQLWCHAR>> values(static_cast<std::size_t>(std::max(outputs, 0)),
+                                                  std::vector<SQLWCHAR>(kChars + 1));
+        std::vector<SQLLEN> lengths(values.size(), 0);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!SQL_SUCCEEDED(SQLBindParameter(statement.get(), static_cast<SQLUSMALLINT>(i + 1),
+                                                SQL_PARAM_OUTPUT, SQL_C_WCHAR, SQL_WVARCHAR, kChars,
+                                                0, values[i].data(), kBytes, &lengths[i])))
                 fail(statement);
-            rc = SQLMoreResults(statement.get());
+        runAll(statement, sql);
+        QStringList texts;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const SQLLEN length = lengths[i];
+            texts << (length == SQL_NULL_DATA || length < 0
+                          ? QString()
+                          : odbc::fromWide(values[i].data(),
+                                           std::min<SQLLEN>(length, kBytes - 2) /
+                                               static_cast<SQLLEN>(sizeof(SQLWCHAR))));
         }
+        return texts;
+    }
+
+    QStringList takeServerMessages() override { return std::exchange(messages_, {}); }
+    QStringList takeLoginWarnings() override
+    {
+        // What the session's preparation made the server say belongs to the login.
+        loginWarnings_ << takeServerMessages();
+        return std::exchange(loginWarnings_, {});
     }
 
     std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords) override
@@ -96,7 +127,9 @@ public:
             return std::make_unique<Recordset>(std::vector<QString>(), RowBuffer(0));
         if (!SQL_SUCCEEDED(rc))
             fail(statement);
+        noteInfo(statement, rc);
         odbc::FetchSettings settings = settings_;
+        settings.infoGiven = [this](const Handle& s) { noteInfo(s, SQL_SUCCESS_WITH_INFO); };
         settings.textAsUtf8 = dialect_ == &postgresDialect() && localeIsUtf8();
         if (control_)
             settings.blockRead = [this](std::size_t rows) {
@@ -172,6 +205,32 @@ private:
                              static_cast<SQLINTEGER>(utf8.size()));
     }
 
+    // Every result of the text in turn, so that a failure further on is reported too; the rows
+    // of any query among them are dropped.
+    void runAll(const Handle& statement, const QString& sql)
+    {
+        SQLRETURN rc = run(statement, sql);
+        while (rc != SQL_NO_DATA) {
+            if (!SQL_SUCCEEDED(rc))
+                fail(statement);
+            noteInfo(statement, rc);
+            rc = SQLMoreResults(statement.get());
+        }
+    }
+
+    // A success with information: what the server said is kept for the caller; a unit stored
+    // with compilation errors is a failure.
+    void noteInfo(const Handle& statement, SQLRETURN rc)
+    {
+        if (rc != SQL_SUCCESS_WITH_INFO)
+            return;
+        const std::vector<odbc::DiagRecord> records = odbc::diagnostics(statement, narrowUtf8_);
+        const QStringList said = odbc::serverMessages(records);
+        if (odbc::compiledWithErrors(records))
+            throw AppError(kErrRejected, QStringLiteral("ODBC"), odbc::joinMessages(said));
+        messages_ << said;
+    }
+
     bool connectionDead() const
     {
         SQLUINTEGER dead = SQL_CD_FALSE;
@@ -204,6 +263,8 @@ private:
     bool psqlOdbcCursor_ = false; // psqlODBC wraps queries in DECLARE CURSOR
     bool open_ = true;
     CallControl* control_ = nullptr;
+    QStringList messages_;      // what the server said, until taken
+    QStringList loginWarnings_; // what it said at the login, until taken
     std::mutex runningMutex_;
     SQLHSTMT running_ = nullptr;
 };
@@ -249,8 +310,16 @@ std::unique_ptr<BackendConnection> openOdbc(const LoginValues& login)
                               QStringLiteral("The ODBC driver refused the connection without "
                                              "saying why."));
 
+    // A login that warns (a password about to expire) has still succeeded.
+    QStringList warnings;
+    if (rc == SQL_SUCCESS_WITH_INFO)
+        for (QString warning : odbc::serverMessages(odbc::diagnostics(connection))) {
+            if (!login.password.isEmpty())
+                warning.replace(login.password, QStringLiteral("********"));
+            warnings << warning;
+        }
     auto backend = std::make_unique<OdbcConnection>(std::move(environment), std::move(connection),
-                                                    login.password, cursor);
+                                                    login.password, cursor, std::move(warnings));
     try {
         backend->dialect().prepareSession(*backend);
     } catch (const AppError& e) {

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace tsn::odbc {
 namespace {
 
@@ -89,16 +91,56 @@ long errorNumber(const std::vector<DiagRecord>& records, Phase phase, bool conne
     return kErrRejected;
 }
 
+QString joinMessages(const QStringList& messages)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    QStringList lines;
+    for (const QString& message : messages) {
+        const QString line = message.trimmed();
+        if (!line.isEmpty() && !lines.contains(line))
+            lines << line;
+    }
+    QString text = lines.join(QLatin1Char('\n'));
+    text.replace(lineBreak, QStringLiteral("\r\n"));
+    return text;
+}
+
+QStringList serverMessages(const std::vector<DiagRecord>& records)
+{
+    QStringList messages;
+    for (const DiagRecord& r : records) {
+        // 01004: a value longer than its buffer, which the fetch reads again whole; 01S02: the
+        // driver chose another value for an option.
+        if (r.sqlState == QLatin1String("01004") || r.sqlState == QLatin1String("01S02"))
+            continue;
+        // psqlODBC gives a statement's notices as one text, each after a ";":
+        // "NOTICE: n=42;WARNING: careful".
+        static const QRegularExpression nextNotice(QStringLiteral(";(?=\\p{Lu}+: )"));
+        for (const QString& part : cleanMessage(r.message, r.nativeError).split(nextNotice)) {
+            const QString message = part.trimmed();
+            if (!message.isEmpty())
+                messages << message;
+        }
+    }
+    return messages;
+}
+
+bool compiledWithErrors(const std::vector<DiagRecord>& records)
+{
+    return std::any_of(records.begin(), records.end(), [](const DiagRecord& r) {
+        return r.nativeError == 24344 || r.message.contains(QLatin1String("ORA-24344"));
+    });
+}
+
 AppError makeError(const std::vector<DiagRecord>& records, Phase phase, bool connectionDead,
                    const QString& password, const QString& fallback)
 {
     QStringList lines;
-    for (const DiagRecord& r : records) {
-        const QString line = cleanMessage(r.message, r.nativeError);
-        if (!line.isEmpty() && !lines.contains(line))
-            lines << line;
-    }
-    QString description = lines.isEmpty() ? fallback : lines.join(QLatin1Char('\n'));
+    for (const DiagRecord& r : records)
+        lines << cleanMessage(r.message, r.nativeError);
+    QString description = joinMessages(lines);
+    if (description.isEmpty())
+        description = fallback;
     if (!password.isEmpty())
         description.replace(password, QStringLiteral("********"));
     return AppError(errorNumber(records, phase, connectionDead), QStringLiteral("ODBC"),

@@ -249,6 +249,8 @@ private:
             return;
         }
         check(rc);
+        if (rc == SQL_SUCCESS_WITH_INFO && settings_.infoGiven)
+            settings_.infoGiven(statement_);
         positioned_ = 0;
         b.fetched = std::min(b.fetched, currentArraySize_);
     }

@@ -40,6 +40,8 @@ struct FetchSettings {
     SQLULEN valueCap = 4000;
     // After every block of rows, with the rows read so far; it may throw to end the read.
     std::function<void(std::size_t rows)> blockRead;
+    // After a fetch that succeeded with information, to read the statement's diagnostics.
+    std::function<void(const Handle& statement)> infoGiven;
 };
 
 } // namespace tsn::odbc

@@ -139,6 +139,12 @@ public:
         return std::make_unique<Recordset>(std::move(names), std::move(rows));
     }
 
+    QStringList executeWithOutputs(const QString&, int) override
+    {
+        handle();
+        throw AppError(kErrDataAccess, kSource, QStringLiteral("SQLite has no output parameters."));
+    }
+
     void close() override
     {
         if (db_)

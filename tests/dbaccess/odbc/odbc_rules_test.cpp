@@ -422,7 +422,7 @@ TEST(OdbcDiagnostics, TheErrorJoinsTheMessagesAndMasksThePassword)
                   Phase::Connect, false, QStringLiteral("s3cr3t"), QStringLiteral("fallback"));
     EXPECT_EQ(e.number(), kErrDataAccess);
     EXPECT_EQ(e.source(), QStringLiteral("ODBC"));
-    EXPECT_EQ(e.description(), QStringLiteral("login for ******** failed\nsecond line"));
+    EXPECT_EQ(e.description(), QStringLiteral("login for ******** failed\r\nsecond line"));
     EXPECT_EQ(makeError({}, Phase::Statement, false, {}, QStringLiteral("fallback")).description(),
               QStringLiteral("fallback"));
 }

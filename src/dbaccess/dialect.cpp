@@ -2,6 +2,18 @@
 
 namespace tsn {
 
+QStringList Dialect::failureDetails(BackendConnection&, const QString&, const QString&) const
+{
+    return {};
+}
+
+void Dialect::setServerOutput(BackendConnection&, bool) const {}
+
+QStringList Dialect::takeServerOutput(BackendConnection&) const
+{
+    return {};
+}
+
 const Dialect& dialectForDbmsName(const QString& dbmsName)
 {
     const QString name = dbmsName.trimmed();

@@ -48,6 +48,17 @@ public:
     // read the sums only leaves them nullopt.
     virtual PlanResult explainPlan(BackendConnection& connection,
                                    const QString& statement) const = 0;
+
+    // What the server can tell about a statement it has just refused, to go under its message:
+    // for a stored unit created with compilation errors, one line per error (line, position,
+    // text). Never fails; nothing by default.
+    virtual QStringList failureDetails(BackendConnection& connection, const QString& statement,
+                                       const QString& description) const;
+    // The server's output of the session (Oracle's DBMS_OUTPUT): switched on or off, and while on
+    // its lines read after each statement, an empty line as the empty text. Servers without one
+    // do nothing and give nothing.
+    virtual void setServerOutput(BackendConnection& connection, bool on) const;
+    virtual QStringList takeServerOutput(BackendConnection& connection) const;
 };
 
 const Dialect& oracleDialect();

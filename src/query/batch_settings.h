@@ -15,6 +15,8 @@ struct BatchSettings {
     bool showPlan = false;
     // 0: every row.
     long maxRecords = 0;
+    // The server's own output (Oracle's DBMS_OUTPUT) read after each statement and shown.
+    bool serverOutput = false;
 };
 
 } // namespace tsn

@@ -44,6 +44,9 @@ StatementSteps::StatementSteps(Channel& channel, DbConnection* connection,
                                const BatchSettings& settings, const std::atomic<bool>& stop)
     : channel_(channel), connection_(connection), settings_(settings), stop_(stop)
 {
+    // What the server said to the calls before this batch is not the batch's to show.
+    if (connection_)
+        connection_->takeServerMessages();
 }
 
 DbConnection& StatementSteps::connection() const
@@ -84,6 +87,13 @@ QString StatementSteps::elapsed() const
 }
 
 void StatementSteps::Run_SELECT_Query(const QString& statement)
+{
+    enableServerOutput();
+    runSelect(statement);
+    serverWords();
+}
+
+void StatementSteps::runSelect(const QString& statement)
 {
     Stage stage = Stage::Objects;
     try {
@@ -142,7 +152,8 @@ void StatementSteps::Run_SELECT_Query(const QString& statement)
                               BatchView& view) { view.showFailureBox(text); });
             break;
         case Stage::Query:
-            failStatement(error.description(), statement);
+            failAtServer(error, statement);
+            progress(QStringLiteral("Query Complete with Errors."));
             break;
         case Stage::Timer:
             channel_.post([text = failureBoxText("Error With Timer - ", error)](BatchView& view) {
@@ -254,6 +265,7 @@ void StatementSteps::failBatch(const QString& message)
 
 void StatementSteps::Run_General_Query(const QString& statement)
 {
+    enableServerOutput();
     try {
         // SQLite runs an empty text as nothing at all; a server refuses it. The batch's empty
         // statements (";;", a script of comments) fail the same way on every backend.
@@ -264,7 +276,67 @@ void StatementSteps::Run_General_Query(const QString& statement)
         message(QStringLiteral("Query Complete"));
     } catch (...) {
         throwIfStopped();
-        failBatch(failureMessage(currentError().description(), statement));
+        failAtServer(currentError(), statement);
+    }
+    serverWords();
+}
+
+void StatementSteps::failAtServer(const AppError& error, const QString& statement)
+{
+    QString text = failureMessage(error.description(), statement);
+    if (connection_ && connection_->dialect() && connection_->backend())
+        for (const QString& line : connection_->dialect()->failureDetails(
+                 *connection_->backend(), statement, error.description()))
+            text += QStringLiteral("\r\n") + line;
+    failBatch(text);
+}
+
+void StatementSteps::setServerOutput(bool on)
+{
+    settings_.serverOutput = on;
+    if (on || !outputEnabled_)
+        return;
+    outputEnabled_ = false;
+    if (connection_ && connection_->dialect() && connection_->backend())
+        try {
+            connection_->dialect()->setServerOutput(*connection_->backend(), false);
+        } catch (...) {
+            throwIfStopped();
+        }
+}
+
+void StatementSteps::enableServerOutput()
+{
+    if (!settings_.serverOutput || outputEnabled_ || !connection_ || !connection_->dialect() ||
+        !connection_->backend())
+        return;
+    try {
+        connection_->dialect()->setServerOutput(*connection_->backend(), true);
+        outputEnabled_ = true;
+    } catch (...) {
+        throwIfStopped();
+        failBatch(QStringLiteral("Server output cannot be shown: ") + currentError().description());
+        settings_.serverOutput = false;
+    }
+}
+
+void StatementSteps::serverWords()
+{
+    if (!connection_)
+        return;
+    // The empty text would empty the pane: an empty line of output is shown as one space.
+    const auto show = [this](const QStringList& lines) {
+        for (const QString& line : lines)
+            message(line.isEmpty() ? QStringLiteral(" ") : line);
+    };
+    show(connection_->takeServerMessages());
+    if (!outputEnabled_ || !connection_->dialect() || !connection_->backend())
+        return;
+    try {
+        show(connection_->dialect()->takeServerOutput(*connection_->backend()));
+    } catch (...) {
+        throwIfStopped();
+        failBatch(QStringLiteral("Server output cannot be read: ") + currentError().description());
     }
 }
 

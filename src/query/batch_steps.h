@@ -45,9 +45,17 @@ public:
     bool hasErrors() const { return errors_; }
     // A failure of the batch as a whole: the error flag and the message.
     void failBatch(const QString& message);
+    // Switches the server's output on or off for the statements that follow.
+    void setServerOutput(bool on);
 
 private:
     DbConnection& connection() const;
+    void runSelect(const QString& statement);
+    // The statement failed at the database: its message, with what the server can tell of it.
+    void failAtServer(const AppError& error, const QString& statement);
+    // Under the statement's line: what the server said, then its output.
+    void serverWords();
+    void enableServerOutput();
     void GetPlan(const QString& statement);
     void showRows(std::unique_ptr<Recordset> rs);
     void Load_RecordSet_Into_Text(Recordset& rs);
@@ -68,6 +76,8 @@ private:
     BatchSettings settings_;
     const std::atomic<bool>& stop_;
     bool errors_ = false;
+    // DBMS_OUTPUT has been switched on for this batch.
+    bool outputEnabled_ = false;
     std::int64_t timerStart_ = 0;
     // The text modes' accumulator.
     cString resultText_;

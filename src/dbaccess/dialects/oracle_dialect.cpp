@@ -1,3 +1,4 @@
+#include "dbaccess/dialects/oracle_dialect.h"
 #include "dbaccess/backend_connection.h"
 #include "dbaccess/dialect.h"
 
@@ -114,6 +115,44 @@ public:
         } catch (...) {
         }
         return plan;
+    }
+
+    QStringList failureDetails(BackendConnection& connection, const QString& statement,
+                               const QString& description) const override
+    {
+        if (!description.contains(QLatin1String("ORA-24344")))
+            return {};
+        const std::optional<oracleUnits::StoredUnit> unit = oracleUnits::unitOf(statement);
+        if (!unit)
+            return {};
+        QStringList lines;
+        try {
+            const std::unique_ptr<Recordset> errors =
+                connection.openRecordset(oracleUnits::errorsQuery(*unit), 0);
+            for (; !errors->Eof(); errors->MoveNext())
+                lines << oracleUnits::errorLine(errors->text(0), errors->text(1), errors->text(2));
+        } catch (...) {
+            // The failure itself has been said; the list is an extra.
+        }
+        return lines;
+    }
+
+    void setServerOutput(BackendConnection& connection, bool on) const override
+    {
+        connection.execute(on ? oracleServerOutput::enableStatement()
+                              : oracleServerOutput::disableStatement());
+    }
+
+    QStringList takeServerOutput(BackendConnection& connection) const override
+    {
+        QStringList lines;
+        for (;;) {
+            const QStringList next =
+                connection.executeWithOutputs(oracleServerOutput::nextLineBlock(), 2);
+            if (next.size() < 2 || next[1].trimmed() != QLatin1String("0"))
+                return lines;
+            lines << next[0];
+        }
     }
 };
 

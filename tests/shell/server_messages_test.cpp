@@ -1,0 +1,77 @@
+// What the server says beside its answers reaches the messages pane of a query window of the
+// main window, under the statement it came with, on the PostgreSQL test server.
+#include "dbaccess/gateway.h"
+#include "main_window_fixture.h"
+#include "query/frm_query.h"
+#include "testing/batch_wait.h"
+#include "testing/odbc_test_env.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+class ServerMessages : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        const auto pg = tsn::testing::postgresLogin();
+        if (!pg)
+            GTEST_SKIP() << tsn::testing::noPostgresReason().toStdString();
+        const tsn::LoginValues login = postgres_.emplace(*pg).login();
+        modDatabase::Set_Connection_String(login.service, login.user, login.password);
+        ASSERT_TRUE(modDatabase::Open_Connection()) << platform_.allMessageText().toStdString();
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        modDatabase::Close_Connection();
+        postgres_.reset();
+    }
+
+    // The script typed into a new query window and run with F5; the messages pane's lines.
+    QStringList run(const QString& script)
+    {
+        trigger("mnuFileNew");
+        query_ = main_->activeQueryWindow();
+        if (!query_)
+            return {QStringLiteral("no query window")};
+        query_->txtSQL()->setFocus();
+        QTest::keyClicks(query_->txtSQL(), script);
+        QTest::keyClick(query_->txtSQL(), Qt::Key_F5);
+        if (!tsn::testing::waitForBatch(*query_))
+            return {QStringLiteral("the batch did not end")};
+        return query_->txtMessage()->toPlainText().split(u'\n');
+    }
+
+    frmQuery* query_ = nullptr;
+
+private:
+    std::optional<tsn::testing::PostgresScratchDatabase> postgres_;
+};
+
+TEST_F(ServerMessages, NoticesStandUnderTheirStatementAndABodyTheServerRejectsFailsTheBatch)
+{
+    const QStringList lines = run(QStringLiteral(
+        "DO $$ BEGIN RAISE NOTICE 'n=%', 42; RAISE WARNING 'w'; END $$; select 1 as one; "
+        "drop table if exists nothing_here; "
+        "create function broken() returns int language plpgsql as $$ begin return nosuch( ; end "
+        "$$; select 2 as two"));
+    ASSERT_EQ(lines.size(), 9) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(0, 7),
+              (QStringList{"", "Query Complete", "NOTICE: n=42", "WARNING: w", "Query Complete.",
+                           "Query Complete",
+                           "NOTICE: table \"nothing_here\" does not exist, skipping"}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[7].startsWith(QLatin1String("ERROR: ")) &&
+                lines[7].endsWith(QLatin1String("    (create function broken() retur...)")))
+        << lines[7].toStdString();
+    EXPECT_EQ(lines[8], "Query Complete.");
+    EXPECT_EQ(query_->panelText(1), "Query batch complete with errors.");
+}
+
+} // namespace

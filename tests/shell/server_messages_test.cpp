@@ -60,17 +60,20 @@ TEST_F(ServerMessages, NoticesStandUnderTheirStatementAndABodyTheServerRejectsFa
         "DO $$ BEGIN RAISE NOTICE 'n=%', 42; RAISE WARNING 'w'; END $$; select 1 as one; "
         "drop table if exists nothing_here; "
         "create function broken() returns int language plpgsql as $$ begin return nosuch( ; end "
-        "$$; select 2 as two"));
-    ASSERT_EQ(lines.size(), 9) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines.mid(0, 7),
-              (QStringList{"", "Query Complete", "NOTICE: n=42", "WARNING: w", "Query Complete.",
-                           "Query Complete",
-                           "NOTICE: table \"nothing_here\" does not exist, skipping"}))
+        "$$; select 2 as two; "
+        "create function twice(x int) returns int language plpgsql as $$ begin raise notice "
+        "'twice %', x; return 2 * x; end $$; select twice(21) as t"));
+    ASSERT_EQ(lines.size(), 12) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(
+        lines.mid(0, 7),
+        (QStringList{"", "Query Complete", "NOTICE: n=42", "WARNING: w", "Query Complete.",
+                     "Query Complete", "NOTICE: table \"nothing_here\" does not exist, skipping"}))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[7].startsWith(QLatin1String("ERROR: ")) &&
                 lines[7].endsWith(QLatin1String("    (create function broken() retur...)")))
         << lines[7].toStdString();
-    EXPECT_EQ(lines[8], "Query Complete.");
+    EXPECT_EQ(lines.mid(8), (QStringList{"Query Complete.", "Query Complete", "Query Complete.",
+                                         "NOTICE: twice 21"}));
     EXPECT_EQ(query_->panelText(1), "Query batch complete with errors.");
 }
 

@@ -82,11 +82,6 @@ std::unique_ptr<Recordset> DbConnection::openRecordset(const QString& sql, long 
     return openBackendOrThrow().openRecordset(sql, maxRecords);
 }
 
-QStringList DbConnection::executeWithOutputs(const QString& sql, int outputs)
-{
-    return openBackendOrThrow().executeWithOutputs(sql, outputs);
-}
-
 QStringList DbConnection::takeServerMessages()
 {
     return state() == ConnectionState::Open ? backend_->takeServerMessages() : QStringList();

@@ -31,7 +31,6 @@ public:
     void execute(const QString& sql);
     std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords);
     // See BackendConnection; nothing while closed.
-    QStringList executeWithOutputs(const QString& sql, int outputs);
     QStringList takeServerMessages();
     QStringList takeLoginWarnings();
     void close();

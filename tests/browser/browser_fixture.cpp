@@ -232,12 +232,20 @@ void BrowserTest::expand(QTreeWidgetItem* node)
 {
     ASSERT_NE(node, nullptr);
     node->setExpanded(true);
+    settle();
 }
 
 void BrowserTest::collapse(QTreeWidgetItem* node)
 {
     ASSERT_NE(node, nullptr);
     node->setExpanded(false);
+    settle();
+}
+
+void BrowserTest::settle() const
+{
+    ASSERT_TRUE(waitUntil([this] { return !main_ || !main_->browserLoading(); }))
+        << "a tree still awaits its answer";
 }
 
 int BrowserTest::traceMark() const
@@ -247,6 +255,7 @@ int BrowserTest::traceMark() const
 
 QStringList BrowserTest::traceSince(int mark) const
 {
+    settle();
     QStringList entries = traceLog().entries(); // newest first
     entries = entries.mid(0, entries.size() - mark);
     std::reverse(entries.begin(), entries.end());

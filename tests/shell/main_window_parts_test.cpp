@@ -157,7 +157,8 @@ TEST_F(MainWindowParts, TheLeftPaneWaitsForItsHostsDatabaseAndSaysSo)
 {
     BusyDatabase host;
     QWidget frame;
-    BrowserPane pane(host, &frame, nullptr);
+    Gateway gateway;
+    BrowserPane pane(host, gateway, &frame, nullptr);
     EXPECT_EQ(pane.helpStandIn(pane.tabLeft()), QStringLiteral("trvObjects"));
     EXPECT_EQ(pane.helpStandIn(pane.trvObjects()), QString()) << "a tree stands for itself";
 

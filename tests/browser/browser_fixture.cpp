@@ -130,7 +130,7 @@ void BrowserTest::SetUp()
         login_ = LoginValues{path, QStringLiteral("scott"), QStringLiteral("tiger")};
         expected_ = sqliteExpectations();
     } else {
-        const auto pg = postgresLogin();
+        const auto pg = postgresLogin() ? postgresServer() : std::nullopt;
         if (!pg)
             GTEST_SKIP() << noPostgresReason().toStdString();
         scratch_.emplace(*pg);

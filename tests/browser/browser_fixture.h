@@ -58,6 +58,9 @@ protected:
 
     // Statements that make the schema instead of the sample's (on SQLite in a new, empty file).
     virtual QStringList ownSchema() const { return {}; }
+    // The PostgreSQL server the test's database is made on: the test server, unless the test
+    // needs one of its own.
+    virtual std::optional<LoginValues> postgresServer() { return postgresLogin(); }
 
     Server server() const { return GetParam(); }
     const SchemaExpectations& expected() const { return expected_; }

@@ -1,0 +1,173 @@
+// The schema tree while the server does not answer (held with SIGSTOP, as a server behind a dead
+// network looks), in the main window on a PostgreSQL server of the test's own: the window goes on,
+// the folder shows "Loading…", and it fills once the server answers again.
+#include "browser/tree_nodes.h"
+#include "browser_fixture.h"
+#include "dbaccess/gateway.h"
+#include "event_loop_gaps.h"
+#include "testing/qt_printers.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTreeWidget>
+
+#include <signal.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace tsn;
+using tsn::browser::TreeNodes;
+using tsn::testing::BrowserTest;
+using tsn::testing::PrivatePostgresServer;
+using tsn::testing::Server;
+
+const QString kLoading = QStringLiteral("Loading\u2026");
+// The longest the window's event loop may be held while the server does not answer.
+constexpr double kLongestStallMs = 50;
+// How long the server is held while the window is watched.
+constexpr qint64 kHeldMs = 500;
+// A window that waits for the server gets it back after this, so that the test ends and fails.
+constexpr auto kThawAnyway = std::chrono::seconds(5);
+
+class FrozenServerTree : public BrowserTest {
+protected:
+    std::optional<LoginValues> postgresServer() override
+    {
+        server_ = std::make_unique<PrivatePostgresServer>();
+        if (!server_->started()) {
+            ADD_FAILURE() << "no server of the test's own: " << server_->error().toStdString();
+            return std::nullopt;
+        }
+        return server_->login();
+    }
+
+    void TearDown() override
+    {
+        // Whatever failed, the server answers again before anything else asks it.
+        thaw();
+        BrowserTest::TearDown();
+        server_.reset();
+    }
+
+    // Holds the postmaster and the window's own session; from another thread they go on after
+    // kThawAnyway whatever the window does.
+    void freeze()
+    {
+        if (held_.empty()) {
+            QFile pidFile(server_->value("TSN_TEST_PG_DATA") + QStringLiteral("/postmaster.pid"));
+            ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+            held_.push_back(pid_t(pidFile.readLine().trimmed().toInt()));
+            const auto session = window().connectionController().gateway().recordset(
+                QStringLiteral("SELECT pg_backend_pid()"), 0);
+            held_.push_back(pid_t(session->text(0).toInt()));
+            ASSERT_GT(held_[0], 0);
+            ASSERT_GT(held_[1], 0);
+        }
+        for (pid_t pid : held_)
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        safety_ = std::jthread([this](std::stop_token stop) {
+            std::mutex mutex;
+            std::condition_variable_any wake;
+            std::unique_lock lock(mutex);
+            wake.wait_for(lock, stop, kThawAnyway, [] { return false; });
+            for (pid_t pid : held_)
+                ::kill(pid, SIGCONT);
+        });
+    }
+
+    void thaw()
+    {
+        if (safety_.joinable()) {
+            safety_.request_stop();
+            safety_.join();
+        }
+        for (pid_t pid : held_)
+            ::kill(pid, SIGCONT);
+    }
+
+    // Does what the user does with the server held and runs the window's event loop for a while;
+    // answers the longest the loop was held.
+    double longestStall(const std::function<void()>& action)
+    {
+        GapMeter meter;
+        QElapsedTimer clock;
+        clock.start();
+        meter.start();
+        action();
+        runUntil(meter, [&] { return clock.elapsed() >= kHeldMs; });
+        return meter.stopMs();
+    }
+
+    std::unique_ptr<PrivatePostgresServer> server_;
+    std::vector<pid_t> held_;
+    std::jthread safety_;
+};
+
+TEST_P(FrozenServerTree, ExpandingAndRefreshingKeepTheWindowGoingAndFillOnceTheServerAnswers)
+{
+    QTreeWidgetItem* tables = node("T12345");
+    QTreeWidgetItem* columns = nullptr;
+    QStringList tableKeys;
+    const struct {
+        const char* what;
+        std::function<QTreeWidgetItem*()> ask;
+        std::function<void()> filled;
+    } steps[] = {
+        {"Tables expanded",
+         [&] {
+             tables->setExpanded(true);
+             return tables;
+         },
+         [&] {
+             EXPECT_EQ(texts(tables), expected().tables);
+             tableKeys = keys(tables);
+         }},
+        {"a table's Columns expanded",
+         [&] {
+             columns = child(child(tables, expected().emp), "Columns");
+             columns->setExpanded(true);
+             return columns;
+         },
+         [&] { EXPECT_EQ(texts(columns), expected().empColumns); }},
+        {"Refresh",
+         [&] {
+             objects()->setFocus();
+             window().action("mnuViewRefresh")->trigger();
+             return tables;
+         },
+         [&] {
+             EXPECT_EQ(texts(tables), expected().tables);
+             EXPECT_NE(keys(tables), tableKeys) << "read again";
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        freeze();
+        QTreeWidgetItem* folder = nullptr;
+        const double stall = longestStall([&] { folder = step.ask(); });
+        EXPECT_LE(stall, kLongestStallMs) << "the window waited for the server";
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(texts(folder), QStringList{kLoading}) << "while the server is held";
+        EXPECT_TRUE(window().browserLoading());
+
+        thaw();
+        settle();
+        step.filled();
+        EXPECT_TRUE(folder->isExpanded());
+    }
+    EXPECT_TRUE(reports_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FrozenServerTree, ::testing::Values(Server::Postgres),
+                         tsn::testing::serverName);
+
+} // namespace

@@ -140,13 +140,22 @@ double expansionStall(MDIMain& main, GapMeter& meter, int delayMs)
     QTreeWidgetItem* tables = main.trvObjects()->topLevelItem(0);
     tables->setExpanded(false);
     Freeze freeze(sessionPids(), delayMs);
+    QElapsedTimer shown;
+    shown.start();
     meter.start();
     tables->setExpanded(true);
     // Done when the folder shows the table, not a placeholder of any kind.
     runUntil(meter, [&] {
         return tables->childCount() > 0 && tables->child(0)->text(0) == QLatin1String(kTable);
     });
-    return meter.stopMs();
+    const double ms = meter.stopMs();
+    // A figure is only one of a held server when the tables came after it answered again.
+    if (shown.elapsed() < delayMs * 9 / 10) {
+        std::fprintf(stderr, "the tables came after %lld ms, before the server answered\n",
+                     static_cast<long long>(shown.elapsed()));
+        std::exit(1);
+    }
+    return ms;
 }
 
 void print(const char* what, const Rounds& r)

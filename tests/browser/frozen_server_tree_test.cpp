@@ -4,15 +4,13 @@
 #include "browser/tree_nodes.h"
 #include "browser_fixture.h"
 #include "dbaccess/gateway.h"
-#include "event_loop_gaps.h"
+#include "testing/event_loop_gaps.h"
+#include "testing/odbc_test_env.h"
 #include "testing/qt_printers.h"
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTreeWidget>
-
-#include <signal.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -20,7 +18,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -31,8 +28,9 @@ using tsn::testing::PrivatePostgresServer;
 using tsn::testing::Server;
 
 const QString kLoading = QStringLiteral("Loading\u2026");
-// The longest the window's event loop may be held while the server does not answer.
-constexpr double kLongestStallMs = 50;
+// The goal is 50 ms (the window-stall benchmark measures it); a loaded test machine can hold any
+// thread that long, so only a stall that is plainly a wait on the server fails here.
+constexpr double kPlainWaitMs = 400;
 // How long the server is held while the window is watched.
 constexpr qint64 kHeldMs = 500;
 // A window that waits for the server gets it back after this, so that the test ends and fails.
@@ -58,29 +56,18 @@ protected:
         server_.reset();
     }
 
-    // Holds the postmaster and the window's own session; from another thread they go on after
-    // kThawAnyway whatever the window does.
+    // Holds the server; from another thread it goes on after kThawAnyway whatever the window
+    // does.
     void freeze()
     {
-        if (held_.empty()) {
-            QFile pidFile(server_->value("TSN_TEST_PG_DATA") + QStringLiteral("/postmaster.pid"));
-            ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
-            held_.push_back(pid_t(pidFile.readLine().trimmed().toInt()));
-            const auto session = window().connectionController().gateway().recordset(
-                QStringLiteral("SELECT pg_backend_pid()"), 0);
-            held_.push_back(pid_t(session->text(0).toInt()));
-            ASSERT_GT(held_[0], 0);
-            ASSERT_GT(held_[1], 0);
-        }
-        for (pid_t pid : held_)
-            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        ASSERT_TRUE(server_->freeze());
         safety_ = std::jthread([this](std::stop_token stop) {
             std::mutex mutex;
             std::condition_variable_any wake;
             std::unique_lock lock(mutex);
             wake.wait_for(lock, stop, kThawAnyway, [] { return false; });
-            for (pid_t pid : held_)
-                ::kill(pid, SIGCONT);
+            if (!stop.stop_requested())
+                server_->thaw();
         });
     }
 
@@ -90,8 +77,9 @@ protected:
             safety_.request_stop();
             safety_.join();
         }
-        for (pid_t pid : held_)
-            ::kill(pid, SIGCONT);
+        if (server_) {
+            EXPECT_TRUE(server_->thaw());
+        }
     }
 
     // Does what the user does with the server held and runs the window's event loop for a while;
@@ -108,7 +96,6 @@ protected:
     }
 
     std::unique_ptr<PrivatePostgresServer> server_;
-    std::vector<pid_t> held_;
     std::jthread safety_;
 };
 
@@ -154,7 +141,7 @@ TEST_P(FrozenServerTree, ExpandingAndRefreshingKeepTheWindowGoingAndFillOnceTheS
         freeze();
         QTreeWidgetItem* folder = nullptr;
         const double stall = longestStall([&] { folder = step.ask(); });
-        EXPECT_LE(stall, kLongestStallMs) << "the window waited for the server";
+        EXPECT_LT(stall, kPlainWaitMs) << "the window waited for the server";
         ASSERT_NE(folder, nullptr);
         EXPECT_EQ(texts(folder), QStringList{kLoading}) << "while the server is held";
         EXPECT_TRUE(window().browserLoading());

@@ -1,14 +1,17 @@
 // The schema tree while the server does not answer (held with SIGSTOP, as a server behind a dead
 // network looks), in the main window on a PostgreSQL server of the test's own: the window goes on,
-// the folder shows "Loading…", and it fills once the server answers again.
+// the folder shows "Loading…", and it fills once the server answers again; Disconnect and Exit
+// give the answer up at once.
 #include "browser/tree_nodes.h"
 #include "browser_fixture.h"
+#include "dbaccess/connection_worker.h"
 #include "dbaccess/gateway.h"
 #include "testing/event_loop_gaps.h"
 #include "testing/odbc_test_env.h"
 #include "testing/qt_printers.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
 
@@ -151,6 +154,45 @@ TEST_P(FrozenServerTree, ExpandingAndRefreshingKeepTheWindowGoingAndFillOnceTheS
         step.filled();
         EXPECT_TRUE(folder->isExpanded());
     }
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_P(FrozenServerTree, DisconnectAndExitWhileAFolderAwaitsTheServerAnswerAtOnce)
+{
+    QTreeWidgetItem* tables = node("T12345");
+    freeze();
+    tables->setExpanded(true);
+    ASSERT_EQ(texts(tables), QStringList{kLoading});
+
+    QElapsedTimer clock;
+    clock.start();
+    window().action("mnuFileDisconnect")->trigger();
+    EXPECT_LT(clock.elapsed(), kPlainWaitMs) << "Disconnect waited for the server";
+    EXPECT_FALSE(window().Connected());
+    EXPECT_FALSE(window().browserLoading());
+    EXPECT_FALSE(tables->isExpanded());
+    ASSERT_EQ(tables->childCount(), 1);
+    EXPECT_EQ(TreeNodes::tag(tables->child(0)), QStringLiteral("DUMMY")) << "no Loading… left";
+
+    // The server answers the connection that was let go: nothing of it reaches the tree.
+    thaw();
+    ASSERT_TRUE(ConnectionWorker::waitForEnded(std::chrono::seconds(60)));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(tables->childCount(), 1) << "no late fill";
+    EXPECT_EQ(tables->child(0)->text(0), QString());
+
+    // Logged in again, Exit while Tables awaits the held server closes the window at once.
+    connectAgain();
+    ASSERT_TRUE(window().Connected());
+    freeze();
+    node("T12345")->setExpanded(true);
+    window().setNoToAll(true);
+    clock.restart();
+    window().action("mnuFileExit")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(windowGone()) << "the program can always be closed";
     EXPECT_TRUE(reports_.empty());
 }
 

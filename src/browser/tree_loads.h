@@ -4,19 +4,20 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
 
-// The loads a tree awaits from the database: one query per folder, named by the folder's key,
-// sent through the gateway and answered on the window's thread, so the window never waits for a
-// server. The busy pointer shows while any of them is awaited. A load that is dropped (its folder
-// collapsed or gone, the connection closed) never hears its answer.
 namespace tsn {
 class BusyPointer;
 }
 
+// The loads a tree awaits from the database: one query per folder, named by the folder's key,
+// sent through the gateway and answered on the window's thread, so the window never waits for a
+// server. The busy pointer shows while any of them is awaited. A load that is dropped (its folder
+// collapsed or gone, the connection closed) never hears its answer.
 namespace tsn::browser {
 
 // The text of the child a folder shows while its answer is awaited.

@@ -12,7 +12,7 @@ namespace {
 
 // A service may be a whole connection string or a long path: the box keeps a sensible width and
 // the whole text is in the tooltip.
-constexpr int kTextWidth = 420;
+constexpr int kTextWidth = 600;
 
 } // namespace
 

@@ -113,19 +113,14 @@ void ConnectionController::login(const LoginRequest& request)
 
 void ConnectionController::loginFinished(const LoginOutcome& outcome)
 {
-    if (connecting_) {
-        // Its rejection is no longer a Cancel.
-        connecting_->disconnect(this);
-        connecting_->hide();
-        connecting_->deleteLater();
-    }
+    closeConnectingBox();
     typedPassword_.clear();
     window_->activateWindow();
     if (outcome) {
-        stage_ = Stage::None;
         showConnectionProblem(*outcome);
         host_.setPanelText(2, QString());
         host_.setPanelText(3, QString());
+        stage_ = Stage::None;
         return;
     }
     host_.connectionChanged(true);
@@ -161,14 +156,20 @@ void ConnectionController::endLogin()
 {
     request_.cancel();
     request_ = {};
-    if (connecting_) {
-        connecting_->disconnect(this);
-        connecting_->hide();
-        connecting_->deleteLater();
-    }
+    closeConnectingBox();
     planBusy_.reset();
     typedPassword_.clear();
     stage_ = Stage::None;
+}
+
+void ConnectionController::closeConnectingBox()
+{
+    if (!connecting_)
+        return;
+    // Its rejection is no longer a Cancel.
+    connecting_->disconnect(this);
+    connecting_->hide();
+    connecting_->deleteLater();
 }
 
 void ConnectionController::mnuFileDisconnect_Click()

@@ -87,6 +87,7 @@ private:
     // existing one answers; any other failure is reported.
     bool planTableAnswered(const WorkOutcome& failure);
     void planTableDone();
+    void closeConnectingBox();
     // Drops whatever the login has pending: the request, the box, the busy pointer, the password.
     void endLogin();
 

@@ -34,7 +34,8 @@ frmConnecting::frmConnecting(const QString& shownService, QWidget* parent) : QDi
 
     cmdCancel_ = new QPushButton(tr("Cancel"));
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel_->setDefault(true);
+    // Enter pressed twice at the login must not give it up at once: only a click, Space or Esc.
+    cmdCancel_->setAutoDefault(false);
     connect(cmdCancel_, &QPushButton::clicked, this, &frmConnecting::reject);
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(cmdCancel_, QDialogButtonBox::RejectRole);

@@ -237,6 +237,12 @@ TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesThe
                                              shownService(login.service) +
                                              QStringLiteral("\u2026"));
 
+        // Enter once more, as a hurried user presses it, leaves the login going.
+        QWidget* focused = box->focusWidget();
+        QTest::keyClick(focused ? focused : box, Qt::Key_Return);
+        ASSERT_TRUE(main_->connectionController().loginPending());
+        EXPECT_TRUE(box->isVisible());
+
         // The seconds count while the server stays silent, and nothing holds the window.
         LoopGaps gaps;
         ASSERT_TRUE(waitUntil([&] { return box->elapsedText() == QLatin1String("1 s elapsed"); }))

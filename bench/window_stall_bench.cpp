@@ -12,11 +12,11 @@
 // which starts the server. Needs psql on the PATH (to find the session's server process).
 #include "dbaccess/gateway.h"
 #include "dbaccess/login_command_line.h"
-#include "event_loop_gaps.h"
 #include "platform/application.h"
 #include "query_window_bench.h"
 #include "rounds.h"
 #include "shell/mdi_main.h"
+#include "testing/event_loop_gaps.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -45,11 +45,12 @@ struct Core {
 
 namespace {
 
-// The workers' threads still running, for the end of the process.
+// The workers let go whose threads still run, for the end of the process. A worker's thread
+// ends only once it has been let go.
 struct Threads {
     std::mutex mutex;
     std::condition_variable ended;
-    int running = 0;
+    int lettingGo = 0;
 };
 
 Threads& threads()
@@ -132,16 +133,12 @@ void serve(const std::shared_ptr<Core>& core)
 
 void startThread(std::shared_ptr<Core> core)
 {
-    {
-        const std::lock_guard lock(threads().mutex);
-        ++threads().running;
-    }
     std::thread([core = std::move(core)]() mutable {
         serve(core);
         core.reset();
         Threads& all = threads();
         const std::lock_guard lock(all.mutex);
-        --all.running;
+        --all.lettingGo;
         all.ended.notify_all();
     }).detach();
 }
@@ -252,6 +249,10 @@ void ConnectionWorker::letGo()
         if (core_->lettingGo)
             return;
         core_->lettingGo = true;
+        {
+            const std::lock_guard count(worker_detail::threads().mutex);
+            ++worker_detail::threads().lettingGo;
+        }
         dropped.swap(core_->queue);
         if (core_->running) {
             core_->running->cancelled = true;
@@ -266,7 +267,7 @@ void ConnectionWorker::letGo()
 bool ConnectionWorker::busy() const
 {
     const std::lock_guard lock(core_->mutex);
-    return core_->running || !core_->queue.empty();
+    return !core_->lettingGo && (core_->running || !core_->queue.empty());
 }
 
 const DbConnection* ConnectionWorker::connection() const
@@ -278,7 +279,7 @@ bool ConnectionWorker::waitForEnded(std::chrono::milliseconds timeout)
 {
     worker_detail::Threads& all = worker_detail::threads();
     std::unique_lock lock(all.mutex);
-    return all.ended.wait_for(lock, timeout, [&] { return all.running == 0; });
+    return all.ended.wait_for(lock, timeout, [&] { return all.lettingGo == 0; });
 }
 
 } // namespace tsn

@@ -70,13 +70,13 @@ public:
     // Cancels every request, asks the driver to stop the call in progress, and has the thread
     // close the connection and end once that call returns. Never waits.
     void letGo();
-    // Requests queued or running.
+    // Requests queued or running, whose end is still to be handed back.
     bool busy() const;
     // The connection object, to tell one from another; only the worker's thread calls into it.
     const DbConnection* connection() const;
 
-    // Waits, at most `timeout`, for every worker of the process that has been let go to end;
-    // false when some driver has still not answered.
+    // Waits, at most `timeout`, for the thread of every worker of the process that has been let
+    // go to end; false when some driver has still not answered.
     static bool waitForEnded(std::chrono::milliseconds timeout);
 
 private:

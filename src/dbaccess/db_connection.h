@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 
 // The application's connection object: it exists from the first Open_Connection to the next
 // Close_Connection, open or not. Opening hands the three login values to the backend separately;
@@ -31,7 +32,9 @@ public:
     std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords);
     void close();
     // See BackendConnection; both do nothing while the connection is closed. interrupt() may be
-    // called from any thread, also while another opens or closes the connection.
+    // called from any thread, also while another opens or closes the connection, and returns at
+    // once: the backend is asked on a thread of its own. While one request is under way, another
+    // does nothing.
     void setCallControl(CallControl* control);
     void interrupt();
 
@@ -50,8 +53,11 @@ private:
     QString connectionString_;
     LoginValues login_;
     std::unique_ptr<BackendConnection> backend_;
-    // Held while backend_ changes and while interrupt() uses it.
+    // Held while backend_ changes and while interrupt() looks at it.
     std::mutex interruptMutex_;
+    std::thread interrupter_;
+    bool interrupting_ = false;
+    bool replacing_ = false;
 };
 
 } // namespace tsn

@@ -342,11 +342,6 @@ const tsn::Dialect* dialect()
     return gateway().dialect();
 }
 
-std::unique_ptr<Lease> Lease_Connection(std::function<void()> stop)
-{
-    return gateway().lease(std::move(stop));
-}
-
 bool In_Use()
 {
     return gateway().inUse();

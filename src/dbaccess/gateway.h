@@ -128,8 +128,6 @@ bool Open_Connection();
 std::unique_ptr<tsn::Recordset> Get_Recordset(const QString& sql, long limit);
 void Close_Connection();
 const tsn::DbConnection* connection();
-using Lease = tsn::ConnectionLease;
-std::unique_ptr<Lease> Lease_Connection(std::function<void()> stop);
 const tsn::Dialect* dialect();
 bool In_Use();
 bool isOpen();

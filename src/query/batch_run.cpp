@@ -26,7 +26,7 @@ struct RunState {
     BatchView* view = nullptr;
 
     CallControl control;
-    std::unique_ptr<modDatabase::Lease> lease;
+    std::unique_ptr<ConnectionLease> lease;
     DbConnection* connection = nullptr;
     // Under the mutex: the batch no longer uses the connection, so nobody may interrupt it.
     bool connectionReleased = true;
@@ -274,8 +274,8 @@ struct Unrun {
 
 namespace tsn {
 
-BatchRun::BatchRun(BatchView& view)
-    : view_(view), state_(std::make_shared<batch::RunState>()),
+BatchRun::BatchRun(BatchView& view, Gateway& gateway)
+    : view_(view), gateway_(gateway), state_(std::make_shared<batch::RunState>()),
       receiver_(std::make_unique<batch::Receiver>(*state_, view))
 {
     state_->receiver = receiver_.get();
@@ -284,8 +284,12 @@ BatchRun::BatchRun(BatchView& view)
 
 BatchRun::~BatchRun()
 {
-    // A batch that would not stop finishes on its own; what it needs it holds itself.
-    stop();
+    // A batch that would not stop finishes on its own; what it needs it holds itself. One that
+    // has already been waited for in vain is not waited for again.
+    if (!gaveUpWaiting_)
+        stop();
+    else
+        state_->requestStop();
     const std::lock_guard lock(state_->mutex);
     state_->receiver = nullptr;
     state_->view = nullptr;
@@ -299,7 +303,7 @@ BatchRun::Start BatchRun::start(const BatchJob& job)
         return Start::Running;
     // Closing the connection stops the batch first. The batch may outlive this runner.
     const std::weak_ptr<batch::RunState> weak = state_;
-    std::unique_ptr<modDatabase::Lease> lease = modDatabase::Lease_Connection([weak] {
+    std::unique_ptr<ConnectionLease> lease = gateway_.lease([weak] {
         if (const auto state = weak.lock())
             state->requestStop();
     });
@@ -323,7 +327,7 @@ BatchRun::Start BatchRun::start(const BatchJob& job)
     }
     s.control.rowsFetched = [&s](std::size_t rows) { s.rows = rows; };
     receiver_->started();
-    modDatabase::Lease& held = *lease;
+    ConnectionLease& held = *lease;
     {
         const std::lock_guard lock(s.mutex);
         s.lease = std::move(lease);
@@ -351,7 +355,9 @@ void BatchRun::cancel()
 
 bool BatchRun::stop(std::chrono::milliseconds timeout)
 {
-    return state_->stopAndWait(timeout);
+    const bool stopped = state_->stopAndWait(timeout);
+    gaveUpWaiting_ = !stopped;
+    return stopped;
 }
 
 } // namespace tsn

@@ -14,6 +14,7 @@
 namespace tsn {
 
 class BatchView;
+class Gateway;
 namespace batch {
 struct RunState;
 class Receiver;
@@ -41,7 +42,8 @@ struct BatchJob {
 
 class BatchRun {
 public:
-    explicit BatchRun(BatchView& view);
+    // Batches run on the gateway's connection.
+    BatchRun(BatchView& view, Gateway& gateway);
     // Stops a running batch first, as stop() does.
     ~BatchRun();
     BatchRun(const BatchRun&) = delete;
@@ -67,8 +69,11 @@ public:
 
 private:
     BatchView& view_;
+    Gateway& gateway_;
     std::shared_ptr<batch::RunState> state_;
     std::unique_ptr<batch::Receiver> receiver_;
+    // The last stop() timed out.
+    bool gaveUpWaiting_ = false;
 };
 
 } // namespace tsn

@@ -1,7 +1,7 @@
 #include "shell/mdi_main.h"
 
 #include "browser/tree_nodes.h"
-#include "dbaccess/connected_dialect.h"
+#include "dbaccess/dialect.h"
 #include "platform/application.h"
 #include "platform/twips.h"
 #include "query/frm_query.h"
@@ -401,7 +401,9 @@ void MDIMain::checkResultsCommand(int index)
 
 tsn::ScriptDialect MDIMain::scriptDialect() const
 {
-    return modDatabase::scriptDialect();
+    if (const tsn::Dialect* dialect = connection_->dialect())
+        lastDialect_ = dialect->scriptDialect();
+    return lastDialect_;
 }
 
 void MDIMain::showTraceWindow()

@@ -142,6 +142,7 @@ public:
     void showTraceWindow() override;
     // The rules of the server connected to, or last connected to; Oracle's before any login.
     tsn::ScriptDialect scriptDialect() const override;
+    tsn::Gateway& gateway() override { return connection_->gateway(); }
     QString dialogFileName() const override { return documents_->dialogFileName(); }
     void setDialogFileName(const QString& fileName) override
     {
@@ -204,6 +205,8 @@ private:
     tsn::QueryDocuments* documents_ = nullptr;
     tsn::BrowserPane* browser_ = nullptr;
     tsn::ConnectionController* connection_ = nullptr;
+    // The rules of the server last connected to; Oracle's before any login.
+    mutable tsn::ScriptDialect lastDialect_ = tsn::ScriptDialect::Oracle;
     tsn::QueryCommands* queryCommands_ = nullptr;
 
     QString helpFile_;

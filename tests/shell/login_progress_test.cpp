@@ -14,6 +14,7 @@
 #include "shell/frm_login.h"
 #include "shell/mdi_main.h"
 #include "support/trace_log.h"
+#include "testing/event_loop_gaps.h"
 #include "testing/login_fixture.h"
 #include "testing/login_wait.h"
 #include "testing/modal_driver.h"
@@ -23,16 +24,14 @@
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
 
 #include <functional>
 #include <optional>
@@ -113,69 +112,6 @@ TEST_F(LoginAnswersLater, SuccessAndFailureComeAfterTheCallInTheirOrderOfSteps)
     }
 }
 
-// The postmaster's process id: the first line of its pid file.
-pid_t postmasterPid(const tsn::testing::PrivatePostgresServer& server)
-{
-    QFile file(server.value("TSN_TEST_PG_DATA") + QStringLiteral("/postmaster.pid"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return pid_t(file.readLine().trimmed().toLong());
-}
-
-// Holds the postmaster stopped, as a dead network holds a server: a login to it waits in the
-// driver's connect. Let go when the object goes, also when the test fails, or every later login
-// to that server would hang.
-class FrozenServer {
-public:
-    explicit FrozenServer(pid_t pid) : pid_(pid)
-    {
-        if (pid_ > 0)
-            ::kill(pid_, SIGSTOP);
-    }
-    ~FrozenServer()
-    {
-        if (pid_ > 0)
-            ::kill(pid_, SIGCONT);
-    }
-    FrozenServer(const FrozenServer&) = delete;
-    FrozenServer& operator=(const FrozenServer&) = delete;
-
-private:
-    pid_t pid_;
-};
-
-// The longest the event loop went without running a 10 ms timer since start(): how long a key or
-// a click would have waited.
-class LoopGaps {
-public:
-    LoopGaps()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        clock_.start();
-        timer_.start();
-    }
-    qint64 longestMs()
-    {
-        tick();
-        return longest_ / 1000000;
-    }
-
-private:
-    void tick()
-    {
-        const qint64 now = clock_.nsecsElapsed();
-        longest_ = std::max(longest_, now - last_);
-        last_ = now;
-    }
-
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
-
 // Client sessions on the server other than the asking one's.
 int otherSessions(const LoginValues& login)
 {
@@ -209,7 +145,6 @@ TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesThe
     tsn::testing::PrivatePostgresServer server;
     ASSERT_TRUE(server.started()) << server.error().toStdString();
     const LoginValues login = server.login();
-    ASSERT_GT(postmasterPid(server), 0);
     setCommandLine(login.user + QLatin1Char('|') + login.password + QLatin1Char('|') +
                    login.service);
     const struct {
@@ -222,7 +157,7 @@ TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesThe
     main_ = new MDIMain;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        std::optional<FrozenServer> frozen(std::in_place, postmasterPid(server));
+        ASSERT_TRUE(server.freeze());
         whenModal(QStringLiteral("frmLogin"),
                   [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
         if (main_->isVisible())
@@ -230,7 +165,7 @@ TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesThe
         else
             main_->Load();
         ASSERT_TRUE(main_->connectionController().loginPending());
-        frmConnecting* box = main_->connectionController().connectingBox();
+        const QPointer<frmConnecting> box = main_->connectionController().connectingBox();
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }));
         EXPECT_EQ(box->connectingText(), QStringLiteral("Connecting to ") +
@@ -244,10 +179,10 @@ TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesThe
         EXPECT_TRUE(box->isVisible());
 
         // The seconds count while the server stays silent, and nothing holds the window.
-        LoopGaps gaps;
-        ASSERT_TRUE(waitUntil([&] { return box->elapsedText() == QLatin1String("1 s elapsed"); }))
-            << box->elapsedText().toStdString();
-        EXPECT_LE(gaps.longestMs(), 50);
+        GapMeter gaps;
+        gaps.start();
+        runUntil(gaps, [&] { return !box || box->elapsedText() == QLatin1String("1 s elapsed"); });
+        ASSERT_TRUE(box) << "the box stays while the server is silent";
         EXPECT_FALSE(main_->Connected());
 
         std::optional<Typed> back;
@@ -262,7 +197,7 @@ TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesThe
         way.giveUp(box);
         ASSERT_TRUE(waitUntil([&] { return back.has_value(); }));
         EXPECT_LE(backAfterMs, 200) << "the dialog is back at once";
-        EXPECT_LE(gaps.longestMs(), 50);
+        EXPECT_LE(gaps.stopMs(), 50.0) << "the longest the window was held";
         EXPECT_EQ(back->user, login.user);
         EXPECT_EQ(back->password, login.password);
         EXPECT_EQ(back->service, login.service);
@@ -275,7 +210,7 @@ TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesThe
         EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
 
         // Once the server answers, the connection given up is closed, not kept.
-        frozen.reset();
+        ASSERT_TRUE(server.thaw());
         QElapsedTimer sinceAsked;
         int sessions = -1;
         ASSERT_TRUE(waitUntil([&] {

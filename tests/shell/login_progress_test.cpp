@@ -137,7 +137,50 @@ Typed typedInto(QWidget* dialog)
             login->txtServiceName()->text()};
 }
 
-TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesTheLoginUp)
+// The login through the main window to a server that stays silent.
+class SilentServerLogin : public LoginAnswersLater {
+protected:
+    // Connect (the load's the first time) and OK in the dialog, which the command line filled:
+    // the connecting box, and a second Enter, as a hurried user presses it, leaves it there.
+    void pressOk(const LoginValues& login, QPointer<frmConnecting>& box)
+    {
+        whenModal(QStringLiteral("frmLogin"),
+                  [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        if (main_->isVisible())
+            main_->action(QStringLiteral("mnuFileConnect"))->trigger();
+        else
+            main_->Load();
+        ASSERT_TRUE(main_->connectionController().loginPending());
+        box = main_->connectionController().connectingBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }));
+        EXPECT_EQ(box->connectingText(), QStringLiteral("Connecting to ") +
+                                             shownService(login.service) +
+                                             QStringLiteral("\u2026"));
+        QWidget* focused = box->focusWidget();
+        QTest::keyClick(focused ? focused : box.data(), Qt::Key_Return);
+        ASSERT_TRUE(main_->connectionController().loginPending());
+        EXPECT_TRUE(box->isVisible());
+    }
+
+    // Asked every 100 ms until the count is there.
+    static bool waitForSessions(const LoginValues& login, int count)
+    {
+        QElapsedTimer sinceAsked;
+        int sessions = -1;
+        const bool reached = waitUntil([&] {
+            if (sinceAsked.isValid() && sinceAsked.elapsed() < 100)
+                return false;
+            sinceAsked.start();
+            sessions = otherSessions(login);
+            return sessions == count;
+        });
+        EXPECT_EQ(sessions, count);
+        return reached;
+    }
+};
+
+TEST_F(SilentServerLogin, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesTheLoginUp)
 {
     // A server of the test's own: stopping the run's server would hold every other test on it.
     if (!tsn::testing::postgresLogin())
@@ -158,25 +201,8 @@ TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesThe
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         ASSERT_TRUE(server.freeze());
-        whenModal(QStringLiteral("frmLogin"),
-                  [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
-        if (main_->isVisible())
-            main_->action(QStringLiteral("mnuFileConnect"))->trigger();
-        else
-            main_->Load();
-        ASSERT_TRUE(main_->connectionController().loginPending());
-        const QPointer<frmConnecting> box = main_->connectionController().connectingBox();
-        ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }));
-        EXPECT_EQ(box->connectingText(), QStringLiteral("Connecting to ") +
-                                             shownService(login.service) +
-                                             QStringLiteral("\u2026"));
-
-        // Enter once more, as a hurried user presses it, leaves the login going.
-        QWidget* focused = box->focusWidget();
-        QTest::keyClick(focused ? focused : box, Qt::Key_Return);
-        ASSERT_TRUE(main_->connectionController().loginPending());
-        EXPECT_TRUE(box->isVisible());
+        QPointer<frmConnecting> box;
+        ASSERT_NO_FATAL_FAILURE(pressOk(login, box));
 
         // The seconds count while the server stays silent, and nothing holds the window.
         GapMeter gaps;
@@ -211,15 +237,7 @@ TEST_F(LoginAnswersLater, ASilentServerLeavesTheWindowLiveAndCancelOrEscGivesThe
 
         // Once the server answers, the connection given up is closed, not kept.
         ASSERT_TRUE(server.thaw());
-        QElapsedTimer sinceAsked;
-        int sessions = -1;
-        ASSERT_TRUE(waitUntil([&] {
-            if (sinceAsked.isValid() && sinceAsked.elapsed() < 100)
-                return false;
-            sinceAsked.start();
-            sessions = otherSessions(login);
-            return sessions == 0;
-        })) << sessions;
+        ASSERT_TRUE(waitForSessions(login, 0));
     }
 
     // The server answers again: the next login works.

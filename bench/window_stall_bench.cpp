@@ -107,7 +107,8 @@ QString loginLine()
 }
 
 // One login: the dialog comes filled from the command line; the server is stopped as OK is
-// pressed. Answers the longest stall in ms, and leaves the logged-in window in main.
+// pressed, and the connecting box shows until it answers. Answers the longest stall in ms, and
+// leaves the logged-in window in main.
 double loginStall(MDIMain*& main, GapMeter& meter, int delayMs)
 {
     tsn::setCommandLine(loginLine());
@@ -125,8 +126,10 @@ double loginStall(MDIMain*& main, GapMeter& meter, int delayMs)
         ok->click();
     });
     answer.start(5);
+    // The login answers later: Load returns with it pending, and it has ended once the window
+    // is prepared.
     main->Load();
-    runUntil(meter, [&] { return main->Connected(); });
+    runUntil(meter, [&] { return !main->connectionController().loginPending(); });
     const double ms = meter.stopMs();
     if (!main->Connected()) {
         std::fprintf(stderr, "the login failed\n");

@@ -9,6 +9,7 @@
 #include "support/frm_error.h"
 #include "support/options.h"
 #include "support/trace_log.h"
+#include "testing/login_wait.h"
 #include "testing/modal_driver.h"
 
 #include <QAction>
@@ -190,6 +191,7 @@ void BrowserTest::connectAgain()
         main_->action(QStringLiteral("mnuFileConnect"))->trigger();
     else
         main_->Load();
+    tsn::testing::waitForLogin(main_);
 }
 
 QTreeWidgetItem* BrowserTest::node(const QString& key)

@@ -186,9 +186,10 @@ const Dialect* ConnectionController::dialect() const
     return gateway_.dialect();
 }
 
-// The table is never looked for: the creation statement goes out on every login, and the server's
-// refusal (normally because the table is there already) counts as success. A server that explains
-// without a table of the user's gets nothing, so nothing is written into its database.
+// First the server is asked whether the session sees a plan table already; only where it sees
+// none does the creation statement go out, and the server's refusal then counts as success. A
+// server that explains without a table of the user's gets nothing, so nothing is written into its
+// database.
 void ConnectionController::Create_Plan_Table()
 {
     planBusy_.emplace();
@@ -203,16 +204,36 @@ void ConnectionController::Create_Plan_Table()
             planTableDone();
             return;
         }
-        modFunctions::Write_Trace(*statement);
-        request_ = gateway_.requestExecute(*statement, this, [this](const WorkOutcome& failure) {
-            request_ = {};
-            planTableAnswered(failure);
-            planTableDone();
-        });
+        const std::optional<QString> probe = dialect->planTableProbe();
+        if (!probe) {
+            createPlanTable(*statement);
+            return;
+        }
+        modFunctions::Write_Trace(*probe);
+        request_ = gateway_.requestExecute(
+            *probe, this, [this, statement = *statement](const WorkOutcome& missing) {
+                request_ = {};
+                if (missing) {
+                    createPlanTable(statement);
+                    return;
+                }
+                planBusy_.reset();
+                planTableDone();
+            });
     } catch (...) {
         planTableAnswered(currentError());
         planTableDone();
     }
+}
+
+void ConnectionController::createPlanTable(const QString& statement)
+{
+    modFunctions::Write_Trace(statement);
+    request_ = gateway_.requestExecute(statement, this, [this](const WorkOutcome& failure) {
+        request_ = {};
+        planTableAnswered(failure);
+        planTableDone();
+    });
 }
 
 bool ConnectionController::planTableAnswered(const WorkOutcome& failure)

@@ -85,6 +85,8 @@ private:
     void Create_Plan_Table();
     // The answer's meaning: true when the table is there now or was refused, which is how an
     // existing one answers; any other failure is reported.
+    // Sends the creation statement where no plan table is visible.
+    void createPlanTable(const QString& statement);
     bool planTableAnswered(const WorkOutcome& failure);
     void planTableDone();
     void closeConnectingBox();

@@ -20,6 +20,10 @@ constexpr int kWalk = 64;
 class LineData final : public QTextBlockUserData {
 public:
     LineState state;
+    // Of the line's text as it stands, coloured or not: an edit that brings back the same text,
+    // or a change the document did not report, is told by it without a copy of the text. None
+    // until the line is first coloured or edited.
+    std::optional<std::size_t> textHash;
 };
 
 // What the document's plain-text assignment makes one line break of each, as the engine does.
@@ -104,7 +108,7 @@ LineStore::LineColumn BlockLines::locate(int position) const
     return LineColumn{cachedLine_, position - found.position()};
 }
 
-QString BlockLines::text(int line) const
+QStringView BlockLines::text(int line) const
 {
     if (textLine_ != line) {
         text_ = block(line).text();
@@ -113,27 +117,37 @@ QString BlockLines::text(int line) const
     return text_;
 }
 
-LineState& BlockLines::stateOf(QTextBlock block)
+namespace {
+
+LineData& dataOf(QTextBlock block)
 {
     auto* data = static_cast<LineData*>(block.userData());
     if (!data) {
         data = new LineData;
         block.setUserData(data);
     }
-    return data->state;
+    return *data;
+}
+
+} // namespace
+
+std::optional<std::size_t> BlockLines::textHash(int line) const
+{
+    const auto* data = static_cast<const LineData*>(block(line).userData());
+    return data ? data->textHash : std::nullopt;
 }
 
 void BlockLines::refresh(const QTextBlock& block)
 {
-    LineState& state = stateOf(block);
-    state.coloured = false;
-    state.textHash = lineTextHash(block.text());
+    LineData& data = dataOf(block);
+    data.state.coloured = false;
+    data.textHash = lineTextHash(block.text());
 }
 
 bool BlockLines::intact(const QTextBlock& block) const
 {
-    const LineState* state = blockLineState(block);
-    return state && state->textHash == lineTextHash(block.text());
+    const auto* data = static_cast<const LineData*>(block.userData());
+    return data && data->textHash == lineTextHash(block.text());
 }
 
 void BlockLines::assign(QStringView text)
@@ -144,6 +158,13 @@ void BlockLines::assign(QStringView text)
     edit_->setPlainText(withLineFeeds(text));
     document_->setUndoRedoEnabled(undo);
     forgetBlocks();
+    // Every line's data made at once, side by side: what the colouring later allocates for each
+    // line (its runs, its layout's formats) then lies together too, and when a quote recolours
+    // the rest of the script, what it frees joins up into a few large blocks. Made one by one
+    // among those, the data would leave tens of thousands of small holes that a keystroke's
+    // allocation has to sort through (a stall of several milliseconds).
+    for (QTextBlock at = document_->begin(); at.isValid(); at = at.next())
+        at.setUserData(new LineData);
 }
 
 LineStore::Replaced BlockLines::edited(int position, int /*removed*/, QStringView added,
@@ -164,24 +185,33 @@ LineStore::Replaced BlockLines::edited(int position, int /*removed*/, QStringVie
     const bool lineForLine = replaced.removedLines == replaced.addedLines;
     for (QTextBlock at = first;; at = at.next()) {
         if (lineForLine || at == first) {
-            const LineState* before = blockLineState(at);
-            replaced.replacedHashes.push_back(before ? std::optional(before->textHash)
-                                                     : std::nullopt);
+            const auto* before = static_cast<const LineData*>(at.userData());
+            replaced.replacedHashes.push_back(before ? before->textHash : std::nullopt);
         }
         refresh(at);
         if (at == last)
             break;
     }
-    replaced.replacedHashes.resize(size_t(replaced.removedLines));
+    replaced.replacedHashes.resize(replaced.removedLines);
     return replaced;
+}
+
+QTextCursor* BlockLines::writeCursor()
+{
+    if (!writer_) {
+        plainCursor_ = QTextCursor(document_);
+        return &plainCursor_;
+    }
+    return writer_->begin() ? &writer_->cursor() : nullptr;
 }
 
 void BlockLines::breakAtMarker(int line, int column)
 {
-    if (!writer_ || !writer_->begin())
+    QTextCursor* writing = writeCursor();
+    if (!writing)
         return;
     const int at = block(line).position() + column - 1;
-    QTextCursor& cursor = writer_->cursor();
+    QTextCursor& cursor = *writing;
     cursor.setPosition(at);
     cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
     cursor.insertText(QString(kBlockBreak));
@@ -192,9 +222,10 @@ void BlockLines::breakAtMarker(int line, int column)
 
 void BlockLines::fillWithEmptyLines(int lines)
 {
-    if (!writer_ || !writer_->begin())
+    QTextCursor* writing = writeCursor();
+    if (!writing)
         return;
-    QTextCursor& cursor = writer_->cursor();
+    QTextCursor& cursor = *writing;
     cursor.setPosition(0);
     cursor.setPosition(length(), QTextCursor::KeepAnchor);
     cursor.insertText(QString(lines, kBlockBreak));
@@ -218,8 +249,8 @@ void BlockLines::colour(int line, QString&& text, LineState&& state)
         rewrites_.push_back(
             {at.position() + int(prefix), text.sliced(prefix, text.size() - prefix - suffix)});
     }
-    LineState& kept = stateOf(at);
-    kept = std::move(state);
+    LineData& kept = dataOf(at);
+    kept.state = std::move(state);
     kept.textHash = lineTextHash(text);
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     explicit BlockLines(QPlainTextEdit* edit);
 
     // The writes the engine makes itself (a marker made a line break, a blank script filled) go
-    // through `writer` while it is set. Upper-cased keywords are kept back for writeRewrites():
+    // through `writer` while it is set, straight into the document while none is (a document
+    // without history). Upper-cased keywords are kept back for writeRewrites():
     // an undo must first know whether its rebuild would write anything.
     void setWriter(DocumentWriter* writer) { writer_ = writer; }
     bool hasRewrites() const { return !rewrites_.empty(); }
@@ -60,8 +62,9 @@ public:
     int lineLength(int line) const override { return block(line).length() - 1; }
     int lineStart(int line) const override { return block(line).position(); }
     LineColumn locate(int position) const override;
-    QString text(int line) const override;
+    QStringView text(int line) const override;
     const LineState* state(int line) const override { return blockLineState(block(line)); }
+    std::optional<std::size_t> textHash(int line) const override;
 
     void assign(QStringView text) override;
     Replaced edited(int position, int removed, QStringView added, int linesBefore) override;
@@ -76,7 +79,8 @@ private:
         QString text; // as many characters as it replaces
     };
     QTextBlock block(int line) const;
-    LineState& stateOf(QTextBlock block);
+    // Null when the writer writes nothing.
+    QTextCursor* writeCursor();
     void forgetBlocks();
     // The block's state made to say it is not coloured and holds the text it now holds.
     void refresh(const QTextBlock& block);
@@ -85,6 +89,7 @@ private:
     QPlainTextEdit* edit_;
     QTextDocument* document_;
     DocumentWriter* writer_ = nullptr;
+    QTextCursor plainCursor_;
     std::vector<Rewrite> rewrites_;
     // The engine walks neighbouring lines: one block kept, found again from there by steps.
     mutable QTextBlock cached_;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <cstddef>
 #include <optional>
@@ -21,11 +22,9 @@ struct LineState {
     std::vector<ColourRun> runs;
     // False until its text has been coloured; till then `runs` say nothing.
     bool coloured = false;
-    // Of the line's text as it stands, coloured or not: an edit that brings back the same text
-    // is told by it without a copy of the text.
-    std::size_t textHash = 0;
 };
 
+// What tells an edit that brought back the same text without a copy of the text.
 std::size_t lineTextHash(QStringView text);
 
 class LineStore {
@@ -41,7 +40,7 @@ public:
         int addedLines = 0;
         int addedLength = 0; // line breaks count one
         // The text hashes of the replaced lines, where still known.
-        std::vector<std::optional<std::size_t>> replacedHashes;
+        QVarLengthArray<std::optional<std::size_t>, 4> replacedHashes;
     };
 
     virtual ~LineStore() = default;
@@ -52,9 +51,12 @@ public:
     virtual int lineLength(int line) const = 0;
     virtual int lineStart(int line) const = 0;
     virtual LineColumn locate(int position) const = 0;
-    virtual QString text(int line) const = 0;
+    // Valid until the next call, or a change of the lines.
+    virtual QStringView text(int line) const = 0;
     // Null for a line nothing has been worked out for yet (it is not coloured).
     virtual const LineState* state(int line) const = 0;
+    // Of the line's text as it stands (upper-cased where coloured), where known.
+    virtual std::optional<std::size_t> textHash(int line) const = 0;
 
     // The whole text assigned (any line break form); no line is coloured.
     virtual void assign(QStringView text) = 0;

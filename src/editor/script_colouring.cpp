@@ -30,7 +30,7 @@ ScriptColouring::~ScriptColouring() = default;
 ScriptLine ScriptColouring::line(int index) const
 {
     ScriptLine line;
-    line.text = lines_.text(index);
+    line.text = lines_.text(index).toString();
     if (const LineState* state = lines_.state(index)) {
         line.runs = state->runs;
         line.startState = state->startState;
@@ -87,7 +87,7 @@ ScriptColouring::Changes ScriptColouring::edit(int position, int removed, QStrin
     const int lastReplaced = replaced.firstLine + replaced.removedLines - 1;
     const int scriptBelow = std::max(0, scriptBefore - lastReplaced - 1);
     replaced.replacedHashes.resize(
-        size_t(std::clamp(scriptBefore - replaced.firstLine, 0, replaced.removedLines)));
+        std::clamp(scriptBefore - replaced.firstLine, 0, replaced.removedLines));
     followPending(replaced.firstLine, replaced.removedLines, replaced.addedLines);
     length_ = lines_.length();
     Changes changes = finish(replaced.firstLine, replaced.addedLines,
@@ -105,9 +105,8 @@ bool ScriptColouring::scriptUnchanged(const LineStore::Replaced& replaced, int s
         std::max(0, written) != int(replaced.replacedHashes.size()))
         return false;
     for (int i = 0; i < written; ++i) {
-        const LineState* now = lines_.state(replaced.firstLine + i);
-        const std::optional<std::size_t>& before = replaced.replacedHashes[size_t(i)];
-        if (!now || !before || now->textHash != *before)
+        const std::optional<std::size_t>& before = replaced.replacedHashes[i];
+        if (!before || lines_.textHash(replaced.firstLine + i) != before)
             return false;
     }
     return true;
@@ -287,7 +286,7 @@ LexState ScriptColouring::endState(int line) const
 LexState ScriptColouring::colourLine(int line, const LexState& state)
 {
     LineColours coloured = tsn::colourLine(lines_.text(line), state, colourCode_, dialect_);
-    LineState done{state, coloured.endState, std::move(coloured.runs), true, 0};
+    LineState done{state, coloured.endState, std::move(coloured.runs), true};
     lines_.colour(line, std::move(coloured.text), std::move(done));
     return coloured.endState;
 }

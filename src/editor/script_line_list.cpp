@@ -17,7 +17,10 @@ bool breaksLine(QChar c)
 
 std::size_t lineTextHash(QStringView text)
 {
-    return qHash(text, 0);
+    // With a seed, Qt hashes with the processor's AES instructions where it has them: a line is
+    // hashed each time it is coloured, so it costs next to nothing beside the colouring.
+    constexpr std::size_t kSeed = 0x5eed;
+    return qHash(text, kSeed);
 }
 
 std::vector<QString> splitScriptLines(QStringView text, int& length)
@@ -46,7 +49,6 @@ std::vector<QString> splitScriptLines(QStringView text, int& length)
 ScriptLineList::ScriptLineList()
 {
     lines_.push_back(new Line);
-    lines_.back()->state.textHash = lineTextHash(QStringView());
 }
 
 ScriptLineList::~ScriptLineList()
@@ -76,7 +78,7 @@ LineStore::Replaced ScriptLineList::edited(int position, int removed, QStringVie
     replaced.firstLine = from.line;
     replaced.removedLines = to.line - from.line + 1;
     for (int i = from.line; i <= to.line; ++i)
-        replaced.replacedHashes.emplace_back(lines_[size_t(i)]->state.textHash);
+        replaced.replacedHashes.emplace_back(lineTextHash(lines_[size_t(i)]->text));
 
     std::vector<QString> texts = splitScriptLines(added, replaced.addedLength);
     texts.front().prepend(QStringView(lines_[size_t(from.line)]->text).first(from.column));
@@ -95,10 +97,8 @@ void ScriptLineList::breakAtMarker(int line, int column)
     Line& marked = *lines_[size_t(line)];
     auto* rest = new Line;
     rest->text = marked.text.sliced(column);
-    rest->state.textHash = lineTextHash(rest->text);
     marked.text.truncate(column - 1);
     marked.state.coloured = false;
-    marked.state.textHash = lineTextHash(marked.text);
     lines_.insert(lines_.begin() + line + 1, rest);
     // One marker character became one line break: no position behind it moved.
     if (cacheLine_ > line)
@@ -118,7 +118,6 @@ void ScriptLineList::colour(int line, QString&& text, LineState&& state)
     Line& at = *lines_[size_t(line)];
     at.text = std::move(text);
     at.state = std::move(state);
-    at.state.textHash = lineTextHash(at.text);
 }
 
 void ScriptLineList::replace(int first, int count, std::vector<QString>&& texts)
@@ -129,7 +128,6 @@ void ScriptLineList::replace(int first, int count, std::vector<QString>&& texts)
         Line& line = *lines_[size_t(first + i)];
         line.text = std::move(texts[size_t(i)]);
         line.state.coloured = false;
-        line.state.textHash = lineTextHash(line.text);
     }
     const auto at = lines_.begin() + first + reused;
     if (count > reused) {
@@ -142,7 +140,6 @@ void ScriptLineList::replace(int first, int count, std::vector<QString>&& texts)
         for (size_t i = size_t(reused); i < texts.size(); ++i) {
             fresh.push_back(new Line);
             fresh.back()->text = std::move(texts[i]);
-            fresh.back()->state.textHash = lineTextHash(fresh.back()->text);
         }
         lines_.insert(at, fresh.begin(), fresh.end());
     }

@@ -20,8 +20,12 @@ public:
     int lineLength(int line) const override { return int(lines_[size_t(line)]->text.size()); }
     int lineStart(int line) const override;
     LineColumn locate(int position) const override;
-    QString text(int line) const override { return lines_[size_t(line)]->text; }
+    QStringView text(int line) const override { return lines_[size_t(line)]->text; }
     const LineState* state(int line) const override { return &lines_[size_t(line)]->state; }
+    std::optional<std::size_t> textHash(int line) const override
+    {
+        return lineTextHash(lines_[size_t(line)]->text);
+    }
 
     void assign(QStringView text) override;
     Replaced edited(int position, int removed, QStringView added, int linesBefore) override;

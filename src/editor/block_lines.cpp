@@ -1,7 +1,7 @@
 #include "editor/block_lines.h"
 
+#include "editor/colour_formats.h"
 #include "editor/line_writes.h"
-#include "editor/shown_colours.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

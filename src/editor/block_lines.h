@@ -16,8 +16,8 @@ class QTextDocument;
 // block a line, and what the colouring worked out for a line is the block's user data. So the
 // script is held once, and a line keeps its colours when the lines around it come and go.
 //
-// The colours a line shows live in its layout (see shown_colours.h), out of the undo history;
-// showColours() gives the layouts the runs held here.
+// The colours a line shows live in its layout, out of the undo history (see shown_colours.h);
+// showColours() gives the layouts the runs held here, and prints and copies take them from here.
 namespace tsn {
 
 class DocumentWriter;

@@ -251,7 +251,10 @@ void BlockLines::colour(int line, QString&& text, LineState&& state)
     }
     LineData& kept = dataOf(at);
     kept.state = std::move(state);
-    kept.textHash = lineTextHash(text);
+    // A text that stays as it was keeps its hash: were the document changed without a word, the
+    // line would only count as changed once more than it need.
+    if (shown != text || !kept.textHash)
+        kept.textHash = lineTextHash(text);
 }
 
 void BlockLines::writeRewrites(DocumentWriter& writer)

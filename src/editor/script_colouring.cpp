@@ -248,15 +248,13 @@ void ScriptColouring::colourChange(int firstLine, int& removed, int& added)
     // for the pending lines above it.
     const bool known = pendingFrom_ < 0 || firstLine <= pendingFrom_;
     for (; known && next < firstLine + added && (budget > 0 || next == firstLine); ++next) {
-        state = colourLine(next, state);
-        budget -= lines_.lineLength(next) + 1;
+        budget -= colourLine(next, state);
     }
     if (!known || next < firstLine + added) {
         addPending(next, firstLine + added);
     } else {
         for (; next < lineCount() && needsColour(next, state) && budget > 0; ++next) {
-            state = colourLine(next, state);
-            budget -= lines_.lineLength(next) + 1;
+            budget -= colourLine(next, state);
             ++removed;
             ++added;
         }
@@ -283,12 +281,14 @@ LexState ScriptColouring::endState(int line) const
     return at ? at->endState : LexState{};
 }
 
-LexState ScriptColouring::colourLine(int line, const LexState& state)
+int ScriptColouring::colourLine(int line, LexState& state)
 {
     LineColours coloured = tsn::colourLine(lines_.text(line), state, colourCode_, dialect_);
+    const int cost = int(coloured.text.size()) + 1;
     LineState done{state, coloured.endState, std::move(coloured.runs), true};
     lines_.colour(line, std::move(coloured.text), std::move(done));
-    return coloured.endState;
+    state = std::move(coloured.endState);
+    return cost;
 }
 
 void ScriptColouring::addPending(int from, int to)
@@ -323,8 +323,7 @@ ScriptColouring::Changes ScriptColouring::colourPending(int characters)
             budget -= 1 + lines_.lineLength(line) / 64;
             state = endState(line);
         } else {
-            state = colourLine(line, state);
-            budget -= lines_.lineLength(line) + 1;
+            budget -= colourLine(line, state);
             if (first < 0)
                 first = line;
             last = line;

@@ -143,8 +143,9 @@ private:
     void colourChange(int firstLine, int& removed, int& added);
     bool needsColour(int line, const LexState& state) const;
     bool coloured(int line) const;
-    // Gives the state the next line starts in.
-    LexState colourLine(int line, const LexState& state);
+    // Colours the line from `state`, which becomes the one the next line starts in; gives what it
+    // cost against the budget.
+    int colourLine(int line, LexState& state);
     LexState endState(int line) const;
     void addPending(int from, int to);
 

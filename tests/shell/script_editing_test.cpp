@@ -123,16 +123,27 @@ TEST_F(ScriptEditing, TheCaretPanelIsRightAtOpenAndWhenTheActiveWindowChanges)
     }
 }
 
+// Types the lines into a new query window with the colour coding on, Enter between them, and
+// copies them all with Ctrl+A, Ctrl+C.
+QPlainTextEdit* typeAndCopy(MDIMain& main, const QStringList& lines)
+{
+    modFunctions::Options().ColourCodeScript = 1;
+    QPlainTextEdit* edit = main.New_Query()->txtSQL();
+    edit->setFocus();
+    for (const QString& line : lines) {
+        if (&line != &lines.front())
+            QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, line);
+    }
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    return edit;
+}
+
 // A copy of the script carries its colours as rich text, for a mail or a document.
 TEST_F(ScriptEditing, CopyingTheScriptCarriesItsColoursAsRichText)
 {
-    modFunctions::Options().ColourCodeScript = 1;
-    frmQuery* query = main_->New_Query();
-    QPlainTextEdit* edit = query->txtSQL();
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral("select x from t"));
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    typeAndCopy(*main_, {QStringLiteral("select x from t")});
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->text(), QStringLiteral("SELECT x FROM t"));
@@ -149,15 +160,9 @@ TEST_F(ScriptEditing, CopyingTheScriptCarriesItsColoursAsRichText)
 // colour its line's runs give, and those are the whole rebuild's.
 TEST_F(ScriptEditing, ACopyCarriesTheColoursOfEachLinesRuns)
 {
-    modFunctions::Options().ColourCodeScript = 1;
-    frmQuery* query = main_->New_Query();
-    QPlainTextEdit* edit = query->txtSQL();
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral("select 'a = b or c' from t -- for x = 1"));
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClicks(edit, QStringLiteral("where \"n <> m\" <> 2 and y "));
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QPlainTextEdit* edit =
+        typeAndCopy(*main_, {QStringLiteral("select 'a = b or c' from t -- for x = 1"),
+                             QStringLiteral("where \"n <> m\" <> 2 and y ")});
 
     // Each character's colour by the runs of its line; the line break none.
     QTextDocument* document = edit->document();

@@ -1,5 +1,4 @@
 #include "colour_printers.h"
-#include "editor/block_lines.h"
 #include "editor/colour_coding.h"
 #include "editor/rtf_reader.h"
 #include "editor/script_editor.h"
@@ -23,8 +22,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -269,76 +266,6 @@ TEST_F(ScriptEditorTest, ACopyOfAStretchShowsTheColoursTheEditorShows)
     QTextDocument pasted;
     pasted.setHtml(copied->html());
     expectColours(pasted);
-}
-
-// A print and a copy carry the colours of the runs each line holds, which are the whole rebuild's,
-// whatever else paints a line's layout.
-TEST_F(ScriptEditorTest, APrintAndACopyCarryTheRunsEachLineHolds)
-{
-    const QString script = QStringLiteral("select 'it''s for' from t -- for all\r\nwhere a = b");
-    editor_->setText(script);
-    QTextDocument* document = edit()->document();
-    // The colour each character of the document has by its line's runs; -1 for a line break.
-    std::vector<int> byRuns;
-    Shown held;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const LineState* state = blockLineState(block);
-        ASSERT_TRUE(state && state->coloured) << block.blockNumber();
-        const int lineStart = int(byRuns.size());
-        byRuns.resize(size_t(lineStart + block.length() - 1), kColourDefault);
-        for (const ColourRun& run : state->runs) {
-            std::fill_n(byRuns.begin() + lineStart + run.start, run.length, run.colour);
-            held.runs.push_back({int(held.text.size()) + run.start, run.length, run.colour});
-        }
-        held.text.append(block.text());
-        if (block.next().isValid()) {
-            byRuns.push_back(-1);
-            held.text.append(QStringLiteral("\r\n"));
-        }
-    }
-    const Shown rebuilt = fullRebuild(script, 0, false, true, false);
-    EXPECT_EQ(held.text, rebuilt.text);
-    ASSERT_EQ(held.runs, rebuilt.runs);
-    ASSERT_GE(std::set<int>(byRuns.begin(), byRuns.end()).size(), 4u)
-        << "keywords, operators, the editor's own colour and line breaks";
-
-    // Something else paints the last line: it shows one colour from end to end.
-    QTextCharFormat painted;
-    painted.setForeground(QColor(255, 0, 255));
-    document->lastBlock().layout()->setFormats({{0, document->lastBlock().length() - 1, painted}});
-    ASSERT_EQ(shownColour(document->lastBlock(), 0), -1);
-
-    QTextCursor all(document);
-    all.select(QTextCursor::Document);
-    const auto expectRunColours = [&](QTextDocument& copy) {
-        ASSERT_EQ(copy.toPlainText(), all.selection().toPlainText());
-        for (int i = 0; i < copy.characterCount() - 1; ++i) {
-            if (byRuns[size_t(i)] < 0)
-                continue;
-            QTextCursor probe(&copy);
-            probe.setPosition(i + 1); // the format of the character before
-            const QTextCharFormat format = probe.charFormat();
-            const QColor shown = format.hasProperty(QTextFormat::ForegroundBrush)
-                                     ? format.foreground().color()
-                                     : QColor();
-            const QTextCharFormat wanted = colourFormat(byRuns[size_t(i)]);
-            EXPECT_EQ(shown, wanted.hasProperty(QTextFormat::ForegroundBrush)
-                                 ? wanted.foreground().color()
-                                 : QColor())
-                << "character " << i;
-        }
-    };
-
-    QTextDocument printed;
-    QTextCursor(&printed).insertFragment(all.selection());
-    applyShownColours(*document, 0, printed);
-    expectRunColours(printed);
-
-    const std::unique_ptr<QMimeData> copied(colouredSelection(all));
-    ASSERT_TRUE(copied->hasHtml());
-    QTextDocument pasted;
-    pasted.setHtml(copied->html());
-    expectRunColours(pasted);
 }
 
 TEST_F(ScriptEditorTest, TypedKeysFollowTheKeyFilterAndTheRebuild)

@@ -62,6 +62,7 @@ public:
     void setDialogFileName(const QString&) override {}
     // The connected server's rules, as the main window hands them.
     tsn::ScriptDialect scriptDialect() const override { return modDatabase::scriptDialect(); }
+    tsn::Gateway& gateway() override { return modDatabase::gateway(); }
 };
 
 // A query window shown at the size the benchmarks measure in.

@@ -12,10 +12,10 @@
 #include "dbaccess/db_connection.h"
 #include "dbaccess/gateway.h"
 #include "dbaccess/recordset.h"
-#include "event_loop_gaps.h"
 #include "query/flex_grid.h"
 #include "query_window_bench.h"
 #include "support/options.h"
+#include "testing/event_loop_gaps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         meter.start();
         QTimer::singleShot(0, [&] {
             window.Reset();
-            auto rs = modDatabase::connection()->openRecordset(query, 0);
+            auto rs = modDatabase::Get_Recordset(query, 0);
             window.Load_Recordset_Into_Grid(rs.get(), window.grdResults(), true);
             done = true;
         });

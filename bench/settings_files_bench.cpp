@@ -6,6 +6,7 @@
 #include "favourites/query_file_store.h"
 #include "process_memory.h"
 #include "support/options.h"
+#include "support/options_store.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,10 +2,12 @@
 # Qt6::Core and nothing of Qt besides, and where it has windows a widget library beside it,
 # tsn_<folder>_widgets. tsn_check_layers(), called once every library is defined:
 #  - fails the configuration when a library of logic links a Qt module other than Qt6::Core or a
-#    widget library, or when the libraries, or the folders they stand in, link in a circle;
+#    widget library, when the libraries, or the folders they stand in, link in a circle, or when
+#    a folder is added before a folder it links (so the list of folders reads bottom up);
 #  - adds the target tsn_layers to the build, which fails when a source includes a header of a
 #    library that its own library does not link (so the folder graph is the link graph), a header
-#    that no library lists, or, in a library of logic, any Qt header from outside QtCore.
+#    that no library lists, or, in a library of logic, any Qt header from outside QtCore, and when
+#    files of src/ include each other in a circle (cmake/check_file_circles.cmake).
 
 # The libraries and the folders a library links, directly or through others.
 function(_tsn_layer_closure library out)
@@ -96,6 +98,7 @@ function(tsn_check_layers)
     list(APPEND folders ${folder})
   endforeach()
   list(REMOVE_DUPLICATES folders)
+  set(listed ${folders})
   set(order)
   while(folders)
     set(placed)
@@ -117,6 +120,18 @@ function(tsn_check_layers)
     list(REMOVE_ITEM folders ${placed})
   endwhile()
   message(STATUS "Layers, bottom up: ${order}")
+  # The folders read bottom up where they are added, each after every folder it links.
+  foreach(edge IN LISTS folder_edges)
+    string(REPLACE ">" ";" pair ${edge})
+    list(GET pair 0 folder)
+    list(GET pair 1 link_folder)
+    list(FIND listed ${folder} at)
+    list(FIND listed ${link_folder} link_at)
+    if(link_at GREATER at)
+      message(FATAL_ERROR "The folder ${folder} links ${link_folder}, which is added after it: "
+                          "add the folders bottom up, each after the folders it links.")
+    endif()
+  endforeach()
 
   get_target_property(qt_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
   foreach(dir IN LISTS qt_dirs)
@@ -129,14 +144,21 @@ function(tsn_check_layers)
   set(manifest_file ${CMAKE_BINARY_DIR}/layers_manifest.cmake)
   file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest}")
 
+  # Every file of src/ for the check of circles, templates of generated headers too.
+  file(GLOB_RECURSE src_files ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/*.h.in)
   set(stamp ${CMAKE_BINARY_DIR}/layers.checked)
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest_file} -P
             ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${PROJECT_SOURCE_DIR}/src -P
+            ${PROJECT_SOURCE_DIR}/cmake/check_file_circles.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${all_sources} ${manifest_file} ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
-    COMMENT "Checking that every include follows the layers"
+    DEPENDS ${all_sources} ${src_files} ${manifest_file}
+            ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/check_file_circles.cmake
+    COMMENT "Checking that every include follows the layers and no files include each other in a circle"
     VERBATIM)
   add_custom_target(tsn_layers ALL DEPENDS ${stamp})
   set(TSN_CORE_LIBRARIES)

@@ -6,6 +6,7 @@
 #include "support/file_replace.h"
 #include "support/options.h"
 #include "support/options_file.h"
+#include "support/options_store.h"
 #include "support/text_decoding.h"
 
 #include <QByteArray>

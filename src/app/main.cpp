@@ -1,4 +1,5 @@
 // Tessellon: the splash first, then the main window, which logs in.
+#include "dbaccess/connection_worker.h"
 #include "dbaccess/login_command_line.h"
 #include "platform/application.h"
 #include "platform/program_options.h"
@@ -11,7 +12,9 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -41,5 +44,12 @@ int main(int argc, char** argv)
         main->Load();
     });
     splash->show();
-    return app.exec();
+    const int code = app.exec();
+    // A driver that does not answer keeps its connection's thread; the program ends all the same,
+    // without running the destructors that thread may still need.
+    if (!tsn::ConnectionWorker::waitForEnded(std::chrono::seconds(2))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/table_reference.h"
+#include "browser/name_rule.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/name_rule.h"
+
 #include <QString>
 
 // How a table or view name goes into the statement that opens it. A name the connected server
@@ -8,15 +10,6 @@
 // inner double quotes doubled, so that a double-click can never turn one name into other
 // statements.
 namespace tsn::browser {
-
-enum class NameRule {
-    // An upper-case letter, then upper-case letters, digits, "_", "$" or "#".
-    Oracle,
-    // A lower-case letter, then lower-case letters, digits, "_" or "$".
-    PostgreSQL,
-    // A letter of any case or "_", then letters, digits, "_" or "$".
-    SQLite,
-};
 
 // The rule of the server a dialect names ("Oracle", "PostgreSQL", "SQLite"); any other server,
 // or none, gets Oracle's, the strictest.

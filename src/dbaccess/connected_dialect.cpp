@@ -8,8 +8,8 @@ namespace modDatabase {
 tsn::ScriptDialect scriptDialect()
 {
     static tsn::ScriptDialect last = tsn::ScriptDialect::Oracle;
-    if (const tsn::DbConnection* c = connection(); c && c->dialect())
-        last = c->dialect()->scriptDialect();
+    if (const tsn::Dialect* d = dialect())
+        last = d->scriptDialect();
     return last;
 }
 

@@ -4,6 +4,8 @@
 #include "dbaccess/secret_text.h"
 #include "support/app_error.h"
 
+#include <utility>
+
 namespace tsn {
 
 DbConnection::~DbConnection()
@@ -27,7 +29,7 @@ void DbConnection::open()
     if (state() == ConnectionState::Open)
         throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
                        QStringLiteral("Operation is not allowed when the object is open."));
-    backend_.reset();
+    replaceBackend(nullptr);
     // The password serves this one open: the gateway keeps it sealed for the next.
     struct Forget {
         DbConnection& c;
@@ -37,7 +39,29 @@ void DbConnection::open()
             wipe(c.login_.password);
         }
     } forget{*this};
-    backend_ = openBackend(login_);
+    replaceBackend(openBackend(login_));
+}
+
+void DbConnection::replaceBackend(std::unique_ptr<BackendConnection> backend)
+{
+    // No interrupt may reach the backend while it goes: the one under way ends first.
+    std::thread interrupter;
+    {
+        const std::lock_guard lock(interruptMutex_);
+        replacing_ = true;
+        interrupter = std::move(interrupter_);
+    }
+    if (interrupter.joinable())
+        interrupter.join();
+    std::unique_ptr<BackendConnection> old;
+    {
+        const std::lock_guard lock(interruptMutex_);
+        old = std::exchange(backend_, std::move(backend));
+        replacing_ = false;
+    }
+    // Closing may wait on the network: never while holding the mutex interrupt() takes.
+    if (old)
+        old->close();
 }
 
 BackendConnection& DbConnection::openBackendOrThrow()
@@ -66,15 +90,26 @@ void DbConnection::setCallControl(CallControl* control)
 
 void DbConnection::interrupt()
 {
-    if (backend_)
-        backend_->interrupt();
+    const std::lock_guard lock(interruptMutex_);
+    if (!backend_ || replacing_ || interrupting_)
+        return;
+    // The last one has ended, or is just returning.
+    if (interrupter_.joinable())
+        interrupter_.join();
+    interrupting_ = true;
+    // Asking a server to cancel may itself wait on it (PostgreSQL's driver opens a connection of
+    // its own for it): never on the caller's thread, which may be the window's.
+    BackendConnection* backend = backend_.get();
+    interrupter_ = std::thread([this, backend] {
+        backend->interrupt();
+        const std::lock_guard lock(interruptMutex_);
+        interrupting_ = false;
+    });
 }
 
 void DbConnection::close()
 {
-    if (backend_)
-        backend_->close();
-    backend_.reset();
+    replaceBackend(nullptr);
 }
 
 } // namespace tsn

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 
 // The application's connection object: it exists from the first Open_Connection to the next
 // Close_Connection, open or not. Opening hands the three login values to the backend separately;
@@ -29,7 +31,10 @@ public:
     void execute(const QString& sql);
     std::unique_ptr<Recordset> openRecordset(const QString& sql, long maxRecords);
     void close();
-    // See BackendConnection; both do nothing while the connection is closed.
+    // See BackendConnection; both do nothing while the connection is closed. interrupt() may be
+    // called from any thread, also while another opens or closes the connection, and returns at
+    // once: the backend is asked on a thread of its own. While one request is under way, another
+    // does nothing.
     void setCallControl(CallControl* control);
     void interrupt();
 
@@ -43,10 +48,16 @@ public:
 
 private:
     BackendConnection& openBackendOrThrow();
+    void replaceBackend(std::unique_ptr<BackendConnection> backend);
 
     QString connectionString_;
     LoginValues login_;
     std::unique_ptr<BackendConnection> backend_;
+    // Held while backend_ changes and while interrupt() looks at it.
+    std::mutex interruptMutex_;
+    std::thread interrupter_;
+    bool interrupting_ = false;
+    bool replacing_ = false;
 };
 
 } // namespace tsn

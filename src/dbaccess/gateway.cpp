@@ -4,6 +4,10 @@
 #include "dbaccess/shown_service.h"
 #include "support/mod_functions.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <mutex>
 #include <vector>
 
 namespace tsn {
@@ -21,17 +25,23 @@ QString withoutPassword(QString text, const QString& password, const QString& se
     return text;
 }
 
-AppError closedConnection()
+// A copy that shares no memory with the original, so that wiping it leaves the original alone.
+QString deepCopy(const QString& text)
 {
-    return AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
-                    QStringLiteral("Operation is not allowed when the object is closed."));
+    return QString(text.constData(), text.size());
 }
 
 } // namespace
 
+struct LeaseState {
+    std::mutex mutex;
+    const ConnectionLease* lease = nullptr;
+    std::function<void()> stop;
+};
+
 ConnectionLease::ConnectionLease(std::shared_ptr<LeaseState> state,
-                                 std::shared_ptr<DbConnection> connection)
-    : state_(std::move(state)), connection_(std::move(connection))
+                                 std::shared_ptr<ConnectionWorker> worker)
+    : state_(std::move(state)), worker_(std::move(worker))
 {
 }
 
@@ -43,6 +53,17 @@ ConnectionLease::~ConnectionLease()
         state_->stop = nullptr;
     }
 }
+
+void ConnectionLease::run(std::function<void(DbConnection& connection)> work)
+{
+    // The work may give the lease up, destroying this, before submit has returned.
+    const std::shared_ptr<ConnectionWorker> worker = worker_;
+    worker->submit(
+        [work = std::move(work)](DbConnection& connection, CallControl&) { work(connection); },
+        nullptr, nullptr);
+}
+
+Gateway::Gateway() : leases_(std::make_shared<LeaseState>()) {}
 
 Gateway::~Gateway()
 {
@@ -56,46 +77,137 @@ void Gateway::setLogin(const QString& service, const QString& user, const QStrin
     password_.seal(password);
 }
 
+ConnectionWorker& Gateway::worker()
+{
+    if (!worker_)
+        worker_ = std::make_shared<ConnectionWorker>();
+    return *worker_;
+}
+
+ConnectionWorker::Work Gateway::openWork(const Dialect** dialect) const
+{
+    QString password = password_.reveal();
+    LoginValues values{service_, user_, deepCopy(password)};
+    // The connection forgets its copies once it has opened, or failed to; this one stays for the
+    // failure's description, which must not hold it.
+    return [values = std::move(values), text = connectionString(), secret = std::move(password),
+            dialect](DbConnection& connection, CallControl&) mutable {
+        connection.setConnectionString(text, values);
+        const QString service = values.service;
+        values = LoginValues{};
+        text = QString();
+        try {
+            connection.open();
+            *dialect = connection.dialect();
+            wipe(secret);
+        } catch (...) {
+            const AppError error = currentError();
+            const QString description = withoutPassword(error.description(), secret, service);
+            wipe(secret);
+            throw AppError(error.number(), error.source(), description);
+        }
+    };
+}
+
+DbRequest Gateway::requestOpen(QObject* receiver, std::function<void(const LoginOutcome&)> done)
+{
+    if (open_) {
+        // The answer comes as every other does: after the caller has gone on.
+        return worker().submit(
+            [](DbConnection&, CallControl&) {}, receiver,
+            [done = std::move(done)](const WorkOutcome&) { done(std::nullopt); });
+    }
+    // Each open has a thread of its own, so that a driver that never answers holds only it.
+    close();
+    auto dialect = std::make_shared<const Dialect*>(nullptr);
+    return worker().submit(openWork(dialect.get()), receiver,
+                           [this, dialect, done = std::move(done)](const WorkOutcome& outcome) {
+                               open_ = !outcome;
+                               dialect_ = *dialect;
+                               done(outcome);
+                           });
+}
+
 LoginOutcome Gateway::open()
 {
-    try {
-        if (!connection_)
-            connection_ = std::make_shared<DbConnection>();
-        if (connection_->state() == ConnectionState::Open)
-            return std::nullopt;
-        // The connection forgets both once it has opened, or failed to (wiping these copies).
-        connection_->setConnectionString(connectionString(),
-                                         LoginValues{service_, user_, password_.reveal()});
-        connection_->open();
+    if (open_)
         return std::nullopt;
-    } catch (...) {
-        AppError error = currentError();
-        QString password = password_.reveal();
-        AppError shown(error.number(), error.source(),
-                       withoutPassword(error.description(), password, service_));
-        wipe(password);
-        return shown;
+    close();
+    const Dialect* dialect = nullptr;
+    const LoginOutcome outcome = worker().call(openWork(&dialect));
+    open_ = !outcome;
+    dialect_ = dialect;
+    return outcome;
+}
+
+namespace {
+
+// The outcome traced, and a failure given the gateway's source.
+WorkOutcome tracedOutcome(const WorkOutcome& outcome)
+{
+    modFunctions::Write_Trace(outcome ? QStringLiteral("<FAILURE>") : QStringLiteral("<SUCCESS>"));
+    if (!outcome)
+        return std::nullopt;
+    AppError error = *outcome;
+    error.addSource("modDatabase.Get_Recordset");
+    return error;
+}
+
+AppError queryRunning()
+{
+    return AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
+                    QStringLiteral("A query is running."));
+}
+
+} // namespace
+
+DbRequest Gateway::requestRecordset(const QString& sql, long limit, QObject* receiver,
+                                    RowsDone done)
+{
+    modFunctions::Write_Trace(sql);
+    if (inUse()) {
+        // Not queued behind a batch that may run for hours: the caller hears it at once.
+        QObject* context = receiver ? receiver : QCoreApplication::instance();
+        QTimer::singleShot(
+            0, context, [done = std::move(done)] { done(nullptr, tracedOutcome(queryRunning())); });
+        return {};
     }
+    auto rows = std::make_shared<std::shared_ptr<Recordset>>();
+    return worker().submit(
+        [rows, sql, limit](DbConnection& connection, CallControl&) {
+            *rows = connection.openRecordset(sql, limit > 0 ? limit : 0);
+        },
+        receiver,
+        [rows, done = std::move(done)](const WorkOutcome& outcome) {
+            const WorkOutcome failure = tracedOutcome(outcome);
+            done(failure ? nullptr : *rows, failure);
+        });
 }
 
 std::unique_ptr<Recordset> Gateway::recordset(const QString& sql, long limit)
 {
     modFunctions::Write_Trace(sql);
-    try {
-        DbConnection* c = connection_.get();
-        if (!c)
-            throw closedConnection();
-        // Callers look first; this only keeps a second thread off the connection.
-        if (inUse())
-            throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
-                           QStringLiteral("A query is running."));
-        auto rs = c->openRecordset(sql, limit > 0 ? limit : 0);
-        modFunctions::Write_Trace(QStringLiteral("<SUCCESS>"));
-        return rs;
-    } catch (...) {
-        modFunctions::Write_Trace(QStringLiteral("<FAILURE>"));
-        rethrowWithSource("modDatabase.Get_Recordset");
-    }
+    std::unique_ptr<Recordset> rows;
+    const WorkOutcome failure = tracedOutcome(
+        inUse() ? queryRunning() : worker().call([&](DbConnection& connection, CallControl&) {
+            rows = connection.openRecordset(sql, limit > 0 ? limit : 0);
+        }));
+    if (failure)
+        throw *failure;
+    return rows;
+}
+
+DbRequest Gateway::requestExecute(const QString& sql, QObject* receiver,
+                                  ConnectionWorker::Done done)
+{
+    return worker().submit(
+        [sql](DbConnection& connection, CallControl&) { connection.execute(sql); }, receiver,
+        std::move(done));
+}
+
+WorkOutcome Gateway::execute(const QString& sql)
+{
+    return worker().call([&](DbConnection& connection, CallControl&) { connection.execute(sql); });
 }
 
 void Gateway::close()
@@ -108,19 +220,19 @@ void Gateway::close()
     }
     if (stop)
         stop();
-    try {
-        // A batch that would not stop keeps the object; its lease closes it.
-        if (connection_ && !inUse())
-            connection_->close();
-    } catch (...) {
-        // Closing never reports; the object is released all the same.
-    }
-    connection_.reset();
+    // The batch gives its lease up when it has stopped, to the state it had it from; the next
+    // connection starts free.
+    leases_ = std::make_shared<LeaseState>();
+    open_ = false;
+    dialect_ = nullptr;
+    if (worker_)
+        worker_->letGo();
+    worker_.reset();
 }
 
-bool Gateway::isOpen() const
+bool Gateway::busy() const
 {
-    return connection_ && connection_->state() == ConnectionState::Open;
+    return worker_ && worker_->busy();
 }
 
 std::unique_ptr<ConnectionLease> Gateway::lease(std::function<void()> stop)
@@ -128,7 +240,9 @@ std::unique_ptr<ConnectionLease> Gateway::lease(std::function<void()> stop)
     const std::lock_guard lock(leases_->mutex);
     if (leases_->lease)
         return nullptr;
-    std::unique_ptr<ConnectionLease> lease(new ConnectionLease(leases_, connection_));
+    // Without a connection the batch runs all the same, and each statement fails as closed.
+    worker();
+    std::unique_ptr<ConnectionLease> lease(new ConnectionLease(leases_, worker_));
     leases_->lease = lease.get();
     leases_->stop = std::move(stop);
     return lease;
@@ -218,14 +332,14 @@ void Close_Connection()
     gateway().close();
 }
 
-tsn::DbConnection* connection()
+const tsn::DbConnection* connection()
 {
     return gateway().connection();
 }
 
-std::unique_ptr<Lease> Lease_Connection(std::function<void()> stop)
+const tsn::Dialect* dialect()
 {
-    return gateway().lease(std::move(stop));
+    return gateway().dialect();
 }
 
 bool In_Use()

@@ -24,9 +24,6 @@ LoginPrefill splitLoginCommandLine(const QString& commandLine);
 // The program's arguments after the program name, joined by single spaces, as the login reads them.
 QString joinArguments(int argc, char** argv);
 
-// What the process list shows in the password's place, whatever its length.
-inline constexpr char kPasswordMask[] = "********";
-
 // The program's arguments with the password taken out of them before anything else reads them:
 // the password (the text between the first and the second "|" of the joined arguments, or after
 // the first when there is no second) is sealed, and each of its bytes in argv becomes '*'.

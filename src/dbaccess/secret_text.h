@@ -12,6 +12,10 @@
 // someone who can read the pad as well; it keeps the text out of plain sight.
 namespace tsn {
 
+// What shows in a password's place, whatever its length: in the process list, in a shown service
+// and in a driver's message.
+inline constexpr char kPasswordMask[] = "********";
+
 // Overwrites the text's memory, all of it the string holds, then empties the string. Memory that
 // another string shares (implicit sharing) is only let go: that string may hold what is not a
 // secret to its owner (a user name split from the command line), who wipes it in turn.

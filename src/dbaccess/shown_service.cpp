@@ -1,6 +1,6 @@
 #include "dbaccess/shown_service.h"
 
-#include "dbaccess/login_command_line.h"
+#include "dbaccess/secret_text.h"
 
 #include <QList>
 

@@ -1,7 +1,8 @@
 // Starting and stopping the window's batches. The statements run on the batch's own thread
 // (batch_run.h); the results pane shows what it is told and the window stays free meanwhile.
-#include "query/batch_run.h"
 #include "query/frm_query.h"
+
+#include "query/batch_run.h"
 #include "query/query_host.h"
 #include "query/query_status_bar.h"
 #include "support/output_mode.h"

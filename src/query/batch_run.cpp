@@ -12,7 +12,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace tsn::batch {
 
@@ -27,7 +26,7 @@ struct RunState {
     BatchView* view = nullptr;
 
     CallControl control;
-    std::unique_ptr<modDatabase::Lease> lease;
+    std::unique_ptr<ConnectionLease> lease;
     DbConnection* connection = nullptr;
     // Under the mutex: the batch no longer uses the connection, so nobody may interrupt it.
     bool connectionReleased = true;
@@ -202,33 +201,15 @@ void runStatements(const std::shared_ptr<RunState>& s, const BatchJob& job, Stat
     }
 }
 
-void work(std::shared_ptr<RunState> s, BatchJob job)
+// The batch has ended: the connection handed back, the view told, and whoever waits woken.
+void tellEnd(const std::shared_ptr<RunState>& s, bool stopped, bool script, bool errors)
 {
-    DbConnection* connection = s->connection;
-    if (connection)
-        connection->setCallControl(&s->control);
-    ThreadChannel channel(s);
-    StatementSteps steps(channel, connection, job.settings, s->control.stop);
-    bool stopped = false;
-    try {
-        runStatements(s, job, steps);
-    } catch (const Stopped&) {
-        stopped = true;
-    } catch (...) {
-        // Nothing above lets a failure out; should one escape, it is reported, not lost.
-        channel.post([error = currentError()](BatchView& view) { view.showErrorReport(error); });
-    }
-    if (connection)
-        connection->setCallControl(nullptr);
     {
         const std::lock_guard lock(s->mutex);
         s->connectionReleased = true;
     }
     // Handed back before the view hears the end, so that a batch started then finds it free.
     s->lease.reset();
-
-    const bool script = job.kind == BatchJob::Kind::Script;
-    const bool errors = steps.hasErrors();
     s->post([s, stopped, script, errors] {
         BatchView* view = s->view;
         if (!view)
@@ -254,12 +235,47 @@ void work(std::shared_ptr<RunState> s, BatchJob job)
     s->changed.notify_all();
 }
 
+void work(const std::shared_ptr<RunState>& s, const BatchJob& job, DbConnection& connection)
+{
+    {
+        const std::lock_guard lock(s->mutex);
+        s->connection = &connection;
+    }
+    connection.setCallControl(&s->control);
+    ThreadChannel channel(s);
+    StatementSteps steps(channel, &connection, job.settings, s->control.stop);
+    bool stopped = false;
+    try {
+        runStatements(s, job, steps);
+    } catch (const Stopped&) {
+        stopped = true;
+    } catch (...) {
+        // Nothing above lets a failure out; should one escape, it is reported, not lost.
+        channel.post([error = currentError()](BatchView& view) { view.showErrorReport(error); });
+    }
+    connection.setCallControl(nullptr);
+    tellEnd(s, stopped, job.kind == BatchJob::Kind::Script, steps.hasErrors());
+}
+
+// Goes with the batch's work: work dropped unrun (the connection closed while it waited its
+// turn) still ends the batch, as cancelled.
+struct Unrun {
+    std::shared_ptr<RunState> s;
+    bool script = false;
+    bool ran = false;
+    ~Unrun()
+    {
+        if (!ran)
+            tellEnd(s, true, script, false);
+    }
+};
+
 } // namespace tsn::batch
 
 namespace tsn {
 
-BatchRun::BatchRun(BatchView& view)
-    : view_(view), state_(std::make_shared<batch::RunState>()),
+BatchRun::BatchRun(BatchView& view, Gateway& gateway)
+    : view_(view), gateway_(gateway), state_(std::make_shared<batch::RunState>()),
       receiver_(std::make_unique<batch::Receiver>(*state_, view))
 {
     state_->receiver = receiver_.get();
@@ -268,35 +284,28 @@ BatchRun::BatchRun(BatchView& view)
 
 BatchRun::~BatchRun()
 {
-    const bool stopped = stop();
-    {
-        const std::lock_guard lock(state_->mutex);
-        state_->receiver = nullptr;
-        state_->view = nullptr;
-        state_->control.stop = true;
-        state_->changed.notify_all();
-    }
-    if (thread_.joinable()) {
-        // A thread that would not stop finishes on its own; what it needs it holds itself.
-        if (stopped)
-            thread_.join();
-        else
-            thread_.detach();
-    }
+    // A batch that would not stop finishes on its own; what it needs it holds itself. One that
+    // has already been waited for in vain is not waited for again.
+    if (!gaveUpWaiting_)
+        stop();
+    else
+        state_->requestStop();
+    const std::lock_guard lock(state_->mutex);
+    state_->receiver = nullptr;
+    state_->view = nullptr;
+    state_->control.stop = true;
+    state_->changed.notify_all();
 }
 
 BatchRun::Start BatchRun::start(const BatchJob& job)
 {
     if (receiver_->running())
         return Start::Running;
-    // The last batch's thread has told its end, so it is past everything but returning.
-    if (thread_.joinable())
-        thread_.join();
-    // Closing the connection stops the batch first. The thread may outlive this runner.
+    // Closing the connection stops the batch first. The batch may outlive this runner.
     const std::weak_ptr<batch::RunState> weak = state_;
-    std::unique_ptr<modDatabase::Lease> lease = modDatabase::Lease_Connection([weak] {
+    std::unique_ptr<ConnectionLease> lease = gateway_.lease([weak] {
         if (const auto state = weak.lock())
-            state->stopAndWait(std::chrono::seconds(1));
+            state->requestStop();
     });
     if (!lease)
         return Start::ConnectionBusy;
@@ -309,8 +318,7 @@ BatchRun::Start BatchRun::start(const BatchJob& job)
     {
         const std::lock_guard lock(s.mutex);
         s.control.stop = false;
-        s.connection = lease->connection();
-        s.lease = std::move(lease);
+        s.connection = nullptr;
         s.connectionReleased = false;
         s.threadDone = false;
         s.statement = 0;
@@ -319,7 +327,18 @@ BatchRun::Start BatchRun::start(const BatchJob& job)
     }
     s.control.rowsFetched = [&s](std::size_t rows) { s.rows = rows; };
     receiver_->started();
-    thread_ = std::thread(batch::work, state_, job);
+    ConnectionLease& held = *lease;
+    {
+        const std::lock_guard lock(s.mutex);
+        s.lease = std::move(lease);
+    }
+    auto unrun = std::make_shared<batch::Unrun>();
+    unrun->s = state_;
+    unrun->script = job.kind == BatchJob::Kind::Script;
+    held.run([state = state_, job, unrun](DbConnection& connection) {
+        unrun->ran = true;
+        batch::work(state, job, connection);
+    });
     return Start::Started;
 }
 
@@ -336,12 +355,9 @@ void BatchRun::cancel()
 
 bool BatchRun::stop(std::chrono::milliseconds timeout)
 {
-    if (!isRunning() && !thread_.joinable())
-        return true;
-    const bool done = state_->stopAndWait(timeout);
-    if (done && thread_.joinable())
-        thread_.join();
-    return done;
+    const bool stopped = state_->stopAndWait(timeout);
+    gaveUpWaiting_ = !stopped;
+    return stopped;
 }
 
 } // namespace tsn

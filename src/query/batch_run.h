@@ -1,34 +1,24 @@
 #pragma once
 
+#include "query/batch_settings.h"
 #include "sql/sql_lexer.h"
-#include "support/output_mode.h"
 
 #include <QString>
 
 #include <chrono>
 #include <memory>
-#include <optional>
-#include <thread>
 
-// The run engine: a script's statements run one after another on a thread of their own, and a
+// The run engine: a script's statements run one after another on the connection's thread, and a
 // BatchView is told what to show. The thread that starts a batch never waits on the database;
 // Stop interrupts the statement in progress and runs nothing further.
 namespace tsn {
 
 class BatchView;
+class Gateway;
 namespace batch {
 struct RunState;
 class Receiver;
 } // namespace batch
-
-struct BatchSettings {
-    // Where a SELECT's rows go; none presents nothing (a mode the list does not know).
-    std::optional<OutputMode> mode = OutputMode::Grid;
-    bool showResults = true;
-    bool showPlan = false;
-    // 0: every row.
-    long maxRecords = 0;
-};
 
 struct BatchJob {
     enum class Kind {
@@ -52,7 +42,8 @@ struct BatchJob {
 
 class BatchRun {
 public:
-    explicit BatchRun(BatchView& view);
+    // Batches run on the gateway's connection.
+    BatchRun(BatchView& view, Gateway& gateway);
     // Stops a running batch first, as stop() does.
     ~BatchRun();
     BatchRun(const BatchRun&) = delete;
@@ -78,9 +69,11 @@ public:
 
 private:
     BatchView& view_;
+    Gateway& gateway_;
     std::shared_ptr<batch::RunState> state_;
     std::unique_ptr<batch::Receiver> receiver_;
-    std::thread thread_;
+    // The last stop() timed out.
+    bool gaveUpWaiting_ = false;
 };
 
 } // namespace tsn

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "query/batch_run.h"
+#include "query/batch_settings.h"
 #include "query/batch_view.h"
 #include "query/cstring.h"
 

@@ -136,7 +136,7 @@ void frmQuery::load()
     cboResults_Click();
     connect(cboResults_, &QComboBox::currentIndexChanged, this, &frmQuery::cboResults_Click);
     // The runner holds the text modes' accumulator.
-    runner_ = std::make_unique<tsn::BatchRun>(*resultsPane_);
+    runner_ = std::make_unique<tsn::BatchRun>(*resultsPane_, host_.gateway());
     // The window is built; the options follow with the default pointer.
     busy.release();
     applyOptions();

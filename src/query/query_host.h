@@ -10,6 +10,8 @@ class QWidget;
 // tests may give a window a host of their own.
 namespace tsn {
 
+class Gateway;
+
 class QueryHost {
 public:
     virtual ~QueryHost() = default;
@@ -34,6 +36,8 @@ public:
     // The rules of the connected server that scripts are read by; after a disconnect, those of
     // the server last connected to, and Oracle's before any login.
     virtual ScriptDialect scriptDialect() const = 0;
+    // The connection the window's batches run on.
+    virtual Gateway& gateway() = 0;
 };
 
 } // namespace tsn

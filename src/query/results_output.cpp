@@ -1,5 +1,7 @@
 // What a batch shows in the results pane: the progress texts, the messages, the rows in the grid
 // or the text pane or a file, the plan grid, the statistics, the failure boxes.
+#include "query/results_pane.h"
+
 #include "dbaccess/recordset.h"
 #include "platform/application.h"
 #include "platform/platform.h"
@@ -9,7 +11,6 @@
 #include "query/query_status_bar.h"
 #include "query/result_text.h"
 #include "query/result_text_view.h"
-#include "query/results_pane.h"
 #include "support/app_error.h"
 #include "support/file_replace.h"
 #include "support/report_error.h"

@@ -4,6 +4,7 @@
 #include "support/line_breaks.h"
 #include "support/options.h"
 #include "support/options_file.h"
+#include "support/options_store.h"
 #include "support/output_mode.h"
 
 #include <QCheckBox>

@@ -71,6 +71,8 @@ public:
     void Refresh_Browser() { browser_->Refresh_Browser(); }
     void Expand_Node(QTreeWidgetItem* node) { browser_->Expand_Node(node); }
     void Load_Dictionary() { browser_->Load_Dictionary(); }
+    // A tree of the left pane awaits an answer from the database.
+    bool browserLoading() const { return browser_->loading(); }
     // The node helpers the trees share: the generated key of a schema node just added, and the
     // removal of every child (with its subtree) of the node with the key.
     void Set_Unique_Key(QTreeWidgetItem* node) { browser_->Set_Unique_Key(node); }
@@ -142,6 +144,7 @@ public:
     void showTraceWindow() override;
     // The rules of the server connected to, or last connected to; Oracle's before any login.
     tsn::ScriptDialect scriptDialect() const override;
+    tsn::Gateway& gateway() override { return connection_->gateway(); }
     QString dialogFileName() const override { return documents_->dialogFileName(); }
     void setDialogFileName(const QString& fileName) override
     {
@@ -204,6 +207,8 @@ private:
     tsn::QueryDocuments* documents_ = nullptr;
     tsn::BrowserPane* browser_ = nullptr;
     tsn::ConnectionController* connection_ = nullptr;
+    // The rules of the server last connected to; Oracle's before any login.
+    mutable tsn::ScriptDialect lastDialect_ = tsn::ScriptDialect::Oracle;
     tsn::QueryCommands* queryCommands_ = nullptr;
 
     QString helpFile_;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/file_replace.h"
-
 #include <QString>
 
 #include <cstdint>
@@ -28,11 +26,5 @@ tsn::OptionsRecord& Options();
 // Where Options.DAT lives; the main window sets it at start-up.
 void setOptionsFilePath(const QString& path);
 QString optionsFilePath();
-// Fills the record from the file, writing the default file first when it cannot be read.
-void Load_Options();
-// Writes the record to the file. A failed write leaves the record and the old file as they are and
-// shows nothing itself: the caller tells the user. A record the file could not give back whole
-// (options_file::fitsTheFile) is not written: that fails too, with its reason.
-tsn::FileReplaceResult Save_Options(const tsn::OptionsRecord& record);
 
 } // namespace modFunctions

@@ -1,6 +1,6 @@
-#include "support/file_replace.h"
+#include "support/options_store.h"
+
 #include "support/mod_functions.h"
-#include "support/options.h"
 #include "support/options_file.h"
 #include "support/text_decoding.h"
 

@@ -4,6 +4,7 @@
 # logic: each case adds one include to one file and names what the check must say, or nothing
 # when the include is allowed.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/check_case.cmake)
 
 set(cases
   "low/a.cpp|#include \"low/a.h\"|"
@@ -43,34 +44,15 @@ set(TSN_QT_INCLUDE_ROOT ${QT_INCLUDE_ROOT})
 
 set(failures)
 foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 file)
-  list(GET parts 1 include)
-  list(LENGTH parts count)
-  set(expected)
-  if(count GREATER 2)
-    list(GET parts 2 expected)
-  endif()
+  tsn_case_parts("${case}" file include expected)
   file(REMOVE_RECURSE ${root})
   foreach(name low/a.h low/a.cpp low/sub/s.h low/w.h low/w.cpp low/unlisted.h high/b.h high/b.cpp
                high/sub/t.h)
     file(WRITE ${root}/${name} "// ${name}\n")
   endforeach()
   file(APPEND ${root}/${file} "${include}\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -P ${CHECK}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
-  if(expected)
-    string(FIND "${flat}" "${expected}" at)
-    if(result EQUAL 0 OR at EQUAL -1)
-      list(APPEND failures "${file} with '${include}' should fail saying '${expected}'; got: ${flat}")
-    endif()
-  elseif(NOT result EQUAL 0)
-    list(APPEND failures "${file} with '${include}' should pass; got: ${flat}")
-  endif()
+  tsn_check_case("${file} with '${include}'" EXPECT ${expected} ARGS -DMANIFEST=${manifest} -P
+                 ${CHECK})
 endforeach()
 
-if(failures)
-  list(JOIN failures "\n" text)
-  message(FATAL_ERROR "${text}")
-endif()
+tsn_check_cases_end()

@@ -144,10 +144,7 @@ protected:
     {
         return {BatchJob::Kind::Script, text, settings};
     }
-    QString scalar(const QString& sql)
-    {
-        return modDatabase::connection()->openRecordset(sql, 0)->text(0);
-    }
+    QString scalar(const QString& sql) { return modDatabase::Get_Recordset(sql, 0)->text(0); }
     // The events from the first one that starts with this text, to the end or as many as asked.
     QStringList from(const QString& start, qsizetype count = -1) const
     {
@@ -177,7 +174,7 @@ const QStringList kSelectInGrid(int rows)
 
 TEST_P(BatchRunTest, ABatchTellsItsViewEveryStepInOrder)
 {
-    BatchRun run(view_);
+    BatchRun run(view_, modDatabase::gateway());
     runToEnd(run, script(QStringLiteral("insert into t values (3, 'c', 'd');\r\n"
                                         "select a, b from t order by id;\r\n"
                                         "select * from no_such_table")));
@@ -205,7 +202,7 @@ TEST_P(BatchRunTest, ABatchTellsItsViewEveryStepInOrder)
 
 TEST_P(BatchRunTest, SingleStatementsReportOnlyTheirOwnOutcome)
 {
-    BatchRun run(view_);
+    BatchRun run(view_, modDatabase::gateway());
     runToEnd(run, {BatchJob::Kind::Select, QStringLiteral("select n from nums where n < 3"), {}});
     QStringList expected = kSelectInGrid(2);
     expected << "ended";
@@ -227,7 +224,7 @@ TEST_P(BatchRunTest, OutputModesLimitsAndShowResults)
     const QString query = QStringLiteral("select n, name from nums order by n");
 
     settings.mode = OutputMode::Text;
-    BatchRun run(view_);
+    BatchRun run(view_, modDatabase::gateway());
     runToEnd(run, script(query, settings));
     EXPECT_EQ(view_.text, "n,name\r\n1,row 1\r\n2,row 2\r\n3,row 3\r\n");
     EXPECT_EQ(view_.stats[Statistic::TotalRecords], "3");
@@ -271,7 +268,7 @@ TEST_P(BatchRunTest, ThePlanAndItsFiguresComeAfterTheRows)
 {
     tsn::BatchSettings settings;
     settings.showPlan = true;
-    BatchRun run(view_);
+    BatchRun run(view_, modDatabase::gateway());
     runToEnd(run, script(QStringLiteral("select * from nums where n = 5"), settings));
     const QStringList plan = from("stat:DisplayResultsTime");
     ASSERT_GE(plan.size(), 3) << view_.events.join('\n').toStdString();
@@ -287,7 +284,7 @@ TEST_P(BatchRunTest, ThePlanAndItsFiguresComeAfterTheRows)
 TEST_P(BatchRunTest, WithoutAConnectionEveryStatementFailsAsOnAClosedOne)
 {
     modDatabase::Close_Connection();
-    BatchRun run(view_);
+    BatchRun run(view_, modDatabase::gateway());
     runToEnd(run, script(QStringLiteral("select 1; delete from t")));
     const QStringList messages = view_.events.filter(QStringLiteral("message:Operation"));
     ASSERT_EQ(messages.size(), 2);
@@ -298,9 +295,9 @@ TEST_P(BatchRunTest, WithoutAConnectionEveryStatementFailsAsOnAClosedOne)
 
 TEST_P(BatchRunTest, OneBatchAtATimeHasTheConnection)
 {
-    BatchRun run(view_);
+    BatchRun run(view_, modDatabase::gateway());
     RecordingView otherView;
-    BatchRun other(otherView);
+    BatchRun other(otherView, modDatabase::gateway());
     ASSERT_EQ(run.start(script(endlessSql())), BatchRun::Start::Started);
     EXPECT_TRUE(run.isRunning());
     EXPECT_EQ(run.start(script(QStringLiteral("select 1"))), BatchRun::Start::Running)
@@ -330,7 +327,7 @@ TEST_P(BatchRunTest, OneBatchAtATimeHasTheConnection)
 
 TEST_P(BatchRunTest, TheRunningTextCountsTheRowsFetchedSoFar)
 {
-    BatchRun run(view_);
+    BatchRun run(view_, modDatabase::gateway());
     const QString many = server() == Server::Postgres
                              ? QStringLiteral("select x from generate_series(1, 2000000) as g(x)")
                              : QStringLiteral("with recursive c(x) as (select 1 union all select "
@@ -383,9 +380,10 @@ TEST_P(BatchRunTest, StopEndsTheBatchAtEveryStep)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scalar(QStringLiteral("select 1")); // the connection is free again
-        modDatabase::connection()->execute(QStringLiteral("delete from t where id >= 10"));
+        ASSERT_FALSE(
+            modDatabase::gateway().execute(QStringLiteral("delete from t where id >= 10")));
         view_ = RecordingView();
-        BatchRun run(view_);
+        BatchRun run(view_, modDatabase::gateway());
         view_.onEvent = [&](const QString& event) {
             if (!c.stopAt.isEmpty() && event == c.stopAt)
                 run.cancel();
@@ -410,7 +408,7 @@ TEST_P(BatchRunTest, StopEndsTheBatchAtEveryStep)
 
 TEST_P(BatchRunTest, AfterAStopTheNextBatchRunsWholeAndStopAfterTheEndChangesNothing)
 {
-    BatchRun run(view_);
+    BatchRun run(view_, modDatabase::gateway());
     ASSERT_EQ(run.start(script(endlessSql())), BatchRun::Start::Started);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view_.runningTexts.isEmpty(); }, 60000));
     QElapsedTimer clock;
@@ -431,7 +429,7 @@ TEST_P(BatchRunTest, AfterAStopTheNextBatchRunsWholeAndStopAfterTheEndChangesNot
 TEST_P(BatchRunTest, ARunnerThatGoesStopsItsBatchAndFreesTheConnection)
 {
     {
-        BatchRun run(view_);
+        BatchRun run(view_, modDatabase::gateway());
         ASSERT_EQ(run.start(script(endlessSql())), BatchRun::Start::Started);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view_.runningTexts.isEmpty(); }, 60000));
     }

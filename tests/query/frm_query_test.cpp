@@ -1,4 +1,5 @@
 #include "dbaccess/connected_dialect.h"
+#include "dbaccess/gateway.h"
 #include "editor/colour_coding.h"
 #include "platform/twips.h"
 #include "query/flex_grid.h"
@@ -62,6 +63,7 @@ public:
     {
         return dialect.value_or(modDatabase::scriptDialect());
     }
+    tsn::Gateway& gateway() override { return modDatabase::gateway(); }
     std::optional<tsn::ScriptDialect> dialect;
     QString dialogName;
 

@@ -14,6 +14,7 @@
 #include "support/trace_log.h"
 #include "testing/batch_wait.h"
 #include "testing/login_fixture.h"
+#include "testing/login_wait.h"
 #include "testing/modal_driver.h"
 #include "testing/odbc_test_env.h"
 #include "testing/scripted_platform.h"
@@ -68,6 +69,7 @@ protected:
         answerLogin();
         main_ = new MDIMain;
         main_->Load();
+        ASSERT_TRUE(tsn::testing::waitForLogin(main_));
         ASSERT_TRUE(main_->Connected()) << platform_.allMessageText().toStdString();
     }
 
@@ -76,6 +78,7 @@ protected:
         main_->action(QStringLiteral("mnuFileDisconnect"))->trigger();
         answerLogin();
         main_->action(QStringLiteral("mnuFileConnect"))->trigger();
+        ASSERT_TRUE(tsn::testing::waitForLogin(main_));
         ASSERT_TRUE(main_->Connected()) << platform_.allMessageText().toStdString();
     }
 

@@ -1,5 +1,6 @@
 // The query window's panes on their own: the results pane as the view a batch reports to, the
 // script pane's text for a run, and the option strip in a narrow window.
+#include "dbaccess/gateway.h"
 #include "platform/twips.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
@@ -37,6 +38,7 @@ public:
     QString dialogFileName() const override { return {}; }
     void setDialogFileName(const QString&) override {}
     tsn::ScriptDialect scriptDialect() const override { return tsn::ScriptDialect::Oracle; }
+    tsn::Gateway& gateway() override { return modDatabase::gateway(); }
 };
 
 class ResultsPaneTest : public ::testing::Test {

@@ -41,7 +41,6 @@ void RunDatabaseTest::SetUp()
     }
     modDatabase::Set_Connection_String(login.service, login.user, login.password);
     ASSERT_TRUE(modDatabase::Open_Connection()) << platform_.allMessageText().toStdString();
-    DbConnection* db = modDatabase::connection();
     for (const char* sql : {
              "CREATE TABLE t (id INTEGER, a VARCHAR(20), b VARCHAR(20))",
              "INSERT INTO t VALUES (1, '1', NULL)",
@@ -51,7 +50,7 @@ void RunDatabaseTest::SetUp()
              "INSERT INTO nums SELECT x, 'row ' || x FROM c",
              "CREATE TABLE empty_t (c1 INTEGER, c2 VARCHAR(5))",
          })
-        db->execute(QString::fromLatin1(sql));
+        ASSERT_FALSE(modDatabase::gateway().execute(QString::fromLatin1(sql)));
     platform_->messages.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbaccess/connected_dialect.h"
+#include "dbaccess/gateway.h"
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "query/query_host.h"
@@ -38,6 +39,7 @@ public:
     {
         return dialect.value_or(modDatabase::scriptDialect());
     }
+    Gateway& gateway() override { return modDatabase::gateway(); }
     std::optional<ScriptDialect> dialect;
 
     QString fileName;

@@ -1,5 +1,6 @@
 #include "shell/frm_options.h"
 #include "support/options.h"
+#include "support/options_store.h"
 #include "testing/modal_driver.h"
 #include "testing/scripted_platform.h"
 

@@ -1,5 +1,6 @@
 #include "support/options.h"
 #include "support/options_file.h"
+#include "support/options_store.h"
 #include "testing/scripted_platform.h"
 
 #include <QDir>

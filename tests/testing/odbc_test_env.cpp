@@ -104,6 +104,7 @@ PrivatePostgresServer::PrivatePostgresServer()
 
 PrivatePostgresServer::~PrivatePostgresServer()
 {
+    thaw();
     if (!value("TSN_TEST_PG_DIR").isEmpty())
         QProcess::execute(QStringLiteral(TSN_PG_TEST_SERVER),
                           {QStringLiteral("stop"), value("TSN_TEST_PG_DIR")});
@@ -129,6 +130,32 @@ bool PrivatePostgresServer::control(const QString& arguments) const
     QProcess process;
     process.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
     return process.waitForFinished(120000) && process.exitCode() == 0;
+}
+
+bool PrivatePostgresServer::signalAll(const char* signal) const
+{
+    // The postmaster's pid is the first line of postmaster.pid; its children serve the sessions.
+    const QString command =
+        QStringLiteral("pid=$(head -n 1 '%1/postmaster.pid') && kill -%2 $pid && "
+                       "{ pkill -%2 -P $pid; true; }")
+            .arg(value("TSN_TEST_PG_DATA"), QString::fromLatin1(signal));
+    QProcess process;
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+    return process.waitForFinished(30000) && process.exitCode() == 0;
+}
+
+bool PrivatePostgresServer::freeze()
+{
+    frozen_ = true;
+    return signalAll("STOP");
+}
+
+bool PrivatePostgresServer::thaw()
+{
+    if (!frozen_)
+        return true;
+    frozen_ = !signalAll("CONT");
+    return !frozen_;
 }
 
 bool PrivatePostgresServer::stop() const

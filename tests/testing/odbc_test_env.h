@@ -64,9 +64,16 @@ public:
     // pg_ctl with the given arguments on this server's data folder.
     bool control(const QString& arguments) const;
     bool stop() const;
+    // Holds the server and every process of it with SIGSTOP, as a server behind a dead network
+    // looks: connections stay, nothing answers. thaw() lets it go on; the destructor thaws too.
+    bool freeze();
+    bool thaw();
 
 private:
+    bool signalAll(const char* signal) const;
+
     std::map<QString, QString> values_;
+    bool frozen_ = false;
     QString error_;
 };
 

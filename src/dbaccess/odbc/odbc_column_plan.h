@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dbaccess/odbc/odbc_fetch.h"
+#include "dbaccess/odbc/odbc_api.h"
+#include "dbaccess/odbc/odbc_fetch_settings.h"
 
 #include <string>
 

@@ -20,6 +20,7 @@
 #include "support/allocator_tuning.h"
 #include "support/options.h"
 
+#include "process_memory.h"
 #include "rounds.h"
 #include <QApplication>
 #include <QClipboard>
@@ -279,6 +280,23 @@ double openOnce(const QString& script, bool colourCode, double* catchUp)
     return shown;
 }
 
+// What the editor holds for a script, all of it coloured: the growth of the process's resident
+// memory, in MB, from before the text was assigned (the text itself is built before).
+double heldMegabytes(const QString& script)
+{
+    auto edit = std::make_unique<tsn::ScriptTextEdit>();
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->resize(900, 700);
+    edit->show();
+    auto* editor = new tsn::ScriptEditor(edit.get());
+    QCoreApplication::processEvents();
+    const long before = statusKb("VmRSS");
+    editor->setText(script);
+    editor->finishColouring();
+    QCoreApplication::processEvents();
+    return double(statusKb("VmRSS") - before) / 1024;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -295,6 +313,10 @@ int main(int argc, char** argv)
     // Opening: colour coding on and off take turns.
     const QString quoted = scriptOf(kLines, true);
     if (!quick) {
+        modFunctions::Options().ColourCodeScript = 1;
+        std::printf("memory held for the script of %d lines, %.1f MB of text, all coloured: "
+                    "%.0f MB\n",
+                    kLines, quoted.size() * 2 / 1e6, heldMegabytes(quoted));
         std::printf("opening a script of %d lines, %.1f MB; medians of %d interleaved rounds "
                     "[min-max]\n",
                     kLines, quoted.size() / 1e6, kRounds);

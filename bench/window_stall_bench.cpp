@@ -107,7 +107,8 @@ QString loginLine()
 }
 
 // One login: the dialog comes filled from the command line; the server is stopped as OK is
-// pressed. Answers the longest stall in ms, and leaves the logged-in window in main.
+// pressed, and the connecting box shows until it answers. Answers the longest stall in ms, and
+// leaves the logged-in window in main.
 double loginStall(MDIMain*& main, GapMeter& meter, int delayMs)
 {
     tsn::setCommandLine(loginLine());
@@ -125,8 +126,10 @@ double loginStall(MDIMain*& main, GapMeter& meter, int delayMs)
         ok->click();
     });
     answer.start(5);
+    // The login answers later: Load returns with it pending, and it has ended once the window
+    // is prepared.
     main->Load();
-    runUntil(meter, [&] { return main->Connected(); });
+    runUntil(meter, [&] { return !main->connectionController().loginPending(); });
     const double ms = meter.stopMs();
     if (!main->Connected()) {
         std::fprintf(stderr, "the login failed\n");
@@ -140,13 +143,22 @@ double expansionStall(MDIMain& main, GapMeter& meter, int delayMs)
     QTreeWidgetItem* tables = main.trvObjects()->topLevelItem(0);
     tables->setExpanded(false);
     Freeze freeze(sessionPids(), delayMs);
+    QElapsedTimer shown;
+    shown.start();
     meter.start();
     tables->setExpanded(true);
     // Done when the folder shows the table, not a placeholder of any kind.
     runUntil(meter, [&] {
         return tables->childCount() > 0 && tables->child(0)->text(0) == QLatin1String(kTable);
     });
-    return meter.stopMs();
+    const double ms = meter.stopMs();
+    // A figure is only one of a held server when the tables came after it answered again.
+    if (shown.elapsed() < delayMs * 9 / 10) {
+        std::fprintf(stderr, "the tables came after %lld ms, before the server answered\n",
+                     static_cast<long long>(shown.elapsed()));
+        std::exit(1);
+    }
+    return ms;
 }
 
 void print(const char* what, const Rounds& r)

@@ -13,6 +13,7 @@ takes the pictures with ImageMagick. Install what it needs with scripts/install-
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -220,6 +221,25 @@ def plan_shot(screen, program, database):
     screen.quit_app()
 
 
+def connecting_shot(screen, program, work):
+    """The box that stands in for the login dialog while the server is silent: a listener that
+    takes the connection and never answers, as a server behind a dead network does. The
+    PostgreSQL driver's default port makes the service read as a user would type it."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as silent:
+        silent.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        silent.bind(("127.0.0.1", 5432))
+        silent.listen()
+        app = screen.launch(
+            [program, "scott|tiger|DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;DATABASE=sales"],
+            work)
+        screen.window("Database Login")
+        screen.keys("Return")
+        screen.find(app, "3 s elapsed", timeout=20)
+        screen.shot_window("Database Login", "connecting.png")
+        screen.keys("Escape")
+        screen.quit_app()
+
+
 def main(argv):
     build = argv[1] if len(argv) > 1 else next(
         (d for d in ("build-test", "build") if os.path.exists(os.path.join(ROOT, d, "bin", "tessellon"))),
@@ -240,6 +260,7 @@ def main(argv):
         try:
             main_window_shots(screen, application_folder(build, work, defaults), database)
             plan_shot(screen, application_folder(build, work, with_plan), database)
+            connecting_shot(screen, application_folder(build, work, defaults), work)
         finally:
             screen.close()
     return 0

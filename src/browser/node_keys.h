@@ -46,6 +46,8 @@ inline constexpr char kIndex[] = "INDEX";
 inline constexpr char kConstraint[] = "CONSTRAINT";
 inline constexpr char kTrigger[] = "TRIGGER";
 inline constexpr char kDummy[] = "DUMMY";
+// The child a folder shows while its answer is awaited.
+inline constexpr char kLoading[] = "LOADING";
 } // namespace tags
 
 namespace keys {

@@ -43,6 +43,9 @@ public:
     // The statement that creates the schema's PLAN_TABLE; none where the server has no such
     // table, and then nothing is sent and nothing is written into the user's database.
     virtual std::optional<QString> planTableStatement() const = 0;
+    // A query that succeeds when the session already sees a PLAN_TABLE (its own, or another's
+    // through a synonym), and the statement is then not sent; none where there is no statement.
+    virtual std::optional<QString> planTableProbe() const = 0;
     // Has the server explain the statement and reads the plan back. A failure to explain it or to
     // read its lines is thrown as it comes (a refusal by the server is kErrRejected); failing to
     // read the sums only leaves them nullopt.

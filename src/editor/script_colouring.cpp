@@ -1,43 +1,11 @@
 #include "editor/script_colouring.h"
 
 #include "editor/line_colours.h"
+#include "editor/script_line_list.h"
 
 #include <algorithm>
 
 namespace tsn {
-
-namespace {
-
-bool isLineBreak(QChar c)
-{
-    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator;
-}
-
-// The lines of a text and its length with each break counted once.
-std::vector<QString> splitLines(QStringView text, int& length)
-{
-    std::vector<QString> pieces;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype breaks = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!isLineBreak(text[i]))
-            continue;
-        pieces.emplace_back(text.sliced(start, i - start).toString());
-        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-        ++breaks;
-    }
-    pieces.emplace_back(text.sliced(start).toString());
-    qsizetype total = breaks;
-    for (const QString& piece : pieces)
-        total += piece.size();
-    length = int(total);
-    return pieces;
-}
-
-} // namespace
 
 ScriptLine colourScriptLine(QStringView text, const LexState& startState, bool colourCode,
                             ScriptDialect dialect)
@@ -48,14 +16,28 @@ ScriptLine colourScriptLine(QStringView text, const LexState& startState, bool c
 }
 
 ScriptColouring::ScriptColouring()
+    : ownLines_(std::make_unique<ScriptLineList>()), lines_(*ownLines_)
 {
-    lines_.push_back(new ScriptLine);
 }
 
-ScriptColouring::~ScriptColouring()
+ScriptColouring::ScriptColouring(LineStore& lines)
+    : lines_(lines), length_(lines.length()), knownLines_(lines.count())
 {
-    for (ScriptLine* line : lines_)
-        delete line;
+}
+
+ScriptColouring::~ScriptColouring() = default;
+
+ScriptLine ScriptColouring::line(int index) const
+{
+    ScriptLine line;
+    line.text = lines_.text(index).toString();
+    if (const LineState* state = lines_.state(index)) {
+        line.runs = state->runs;
+        line.startState = state->startState;
+        line.endState = state->endState;
+        line.coloured = state->coloured;
+    }
+    return line;
 }
 
 void ScriptColouring::keyFilter(int& keyAscii)
@@ -79,15 +61,11 @@ void ScriptColouring::setDialect(ScriptDialect dialect)
 
 ScriptColouring::Changes ScriptColouring::setText(QStringView text, int caretPosition)
 {
-    int length = 0;
-    std::vector<QString> texts = splitLines(text, length);
-    const int count = int(texts.size());
     pendingFrom_ = -1;
     pendingTo_ = -1;
-    replaceLines(0, lineCount(), std::move(texts));
-    length_ = length;
-    cacheLine_ = 0;
-    cacheStart_ = 0;
+    lines_.assign(text);
+    length_ = lines_.length();
+    const int count = lineCount();
     filler_ = 0;
     return finish(0, count, caretPosition, false, count);
 }
@@ -102,39 +80,36 @@ ScriptColouring::Changes ScriptColouring::edit(int position, int removed, QStrin
 {
     position = std::clamp(position, 0, length_);
     removed = std::clamp(removed, 0, length_ - position);
-    const LineColumn from = locate(position);
-    const int fromStart = position - from.column;
-    const LineColumn to = locate(position + removed);
-
     // The script's lines the edit replaces, and those below it that it leaves alone.
-    const int scriptBefore = scriptLineCount();
-    const int linesBefore = lineCount();
-    std::vector<QString> replacedScript;
-    for (int i = from.line; i <= to.line && i < scriptBefore; ++i)
-        replacedScript.push_back(lines_[size_t(i)]->text);
-    const int scriptBelow = std::max(0, scriptBefore - to.line - 1);
-
-    int addedLength = 0;
-    std::vector<QString> texts = splitLines(added, addedLength);
-    texts.front().prepend(QStringView(lines_[size_t(from.line)]->text).first(from.column));
-    texts.back().append(QStringView(lines_[size_t(to.line)]->text).sliced(to.column));
-    const int count = int(texts.size());
-    replaceLines(from.line, to.line - from.line + 1, std::move(texts));
-    length_ += addedLength - removed;
-    // Nothing before the first edited line moved.
-    cacheLine_ = from.line;
-    cacheStart_ = fromStart;
-    Changes changes =
-        finish(from.line, count, caretPosition < 0 ? position + addedLength : caretPosition,
-               fillBlank, linesBefore);
-    const int written = scriptLineCount() - scriptBelow - from.line;
-    if (scriptLineCount() == scriptBefore && std::max(0, written) == int(replacedScript.size())) {
-        changes.scriptUnchanged = true;
-        for (int i = 0; i < written && changes.scriptUnchanged; ++i)
-            changes.scriptUnchanged =
-                lines_[size_t(from.line + i)]->text == replacedScript[size_t(i)];
-    }
+    const int scriptBefore = knownLines_ - filler_;
+    const int linesBefore = knownLines_;
+    LineStore::Replaced replaced = lines_.edited(position, removed, added, linesBefore);
+    const int lastReplaced = replaced.firstLine + replaced.removedLines - 1;
+    const int scriptBelow = std::max(0, scriptBefore - lastReplaced - 1);
+    replaced.replacedHashes.resize(
+        std::clamp(scriptBefore - replaced.firstLine, 0, replaced.removedLines));
+    followPending(replaced.firstLine, replaced.removedLines, replaced.addedLines);
+    length_ = lines_.length();
+    Changes changes = finish(replaced.firstLine, replaced.addedLines,
+                             caretPosition < 0 ? position + replaced.addedLength : caretPosition,
+                             fillBlank, linesBefore);
+    changes.scriptUnchanged = scriptUnchanged(replaced, scriptBefore, scriptBelow);
     return changes;
+}
+
+bool ScriptColouring::scriptUnchanged(const LineStore::Replaced& replaced, int scriptBefore,
+                                      int scriptBelow) const
+{
+    const int written = scriptLineCount() - scriptBelow - replaced.firstLine;
+    if (scriptLineCount() != scriptBefore ||
+        std::max(0, written) != int(replaced.replacedHashes.size()))
+        return false;
+    for (int i = 0; i < written; ++i) {
+        const std::optional<std::size_t>& before = replaced.replacedHashes[i];
+        if (!before || lines_.textHash(replaced.firstLine + i) != before)
+            return false;
+    }
+    return true;
 }
 
 ScriptColouring::Changes ScriptColouring::rebuild(int caretPosition)
@@ -146,7 +121,7 @@ void ScriptColouring::setFillerLines(int lines)
 {
     filler_ = 0;
     while (filler_ < lines && filler_ < lineCount() &&
-           lines_[size_t(lineCount() - 1 - filler_)]->text.isEmpty())
+           lines_.lineLength(lineCount() - 1 - filler_) == 0)
         ++filler_;
 }
 
@@ -155,7 +130,7 @@ int ScriptColouring::scriptLength() const
     const int lines = scriptLineCount();
     if (lines <= 0)
         return 0;
-    return lineStart(lines - 1) + int(lines_[size_t(lines - 1)]->text.size());
+    return lineStart(lines - 1) + lines_.lineLength(lines - 1);
 }
 
 void ScriptColouring::followFiller(int firstLine, int added, int linesBefore, bool fillBlank)
@@ -165,7 +140,7 @@ void ScriptColouring::followFiller(int firstLine, int added, int linesBefore, bo
     const int fillerStart = linesBefore - filler_;
     bool empty = true;
     for (int i = firstLine; i < firstLine + added && empty; ++i)
-        empty = lines_[size_t(i)]->text.isEmpty();
+        empty = lines_.lineLength(i) == 0;
     if (firstLine >= fillerStart && empty)
         filler_ = lineCount() - fillerStart; // within the filler, and nothing written into it
     else
@@ -175,41 +150,20 @@ void ScriptColouring::followFiller(int firstLine, int added, int linesBefore, bo
         filler_ = lineCount();
 }
 
-void ScriptColouring::replaceLines(int first, int count, std::vector<QString>&& texts)
+void ScriptColouring::followPending(int first, int count, int added)
 {
-    const int added = int(texts.size());
-    if (pendingFrom_ >= 0) {
-        // The pending span keeps covering the lines it covered; replaced lines are coloured by
-        // the change itself, or left pending by it.
-        if (pendingFrom_ >= first + count)
-            pendingFrom_ += added - count;
-        else if (pendingFrom_ > first)
-            pendingFrom_ = first;
-        if (pendingTo_ >= first + count)
-            pendingTo_ += added - count;
-        else if (pendingTo_ > first)
-            pendingTo_ = first + added;
-    }
-    const int reused = std::min(count, added);
-    for (int i = 0; i < reused; ++i) {
-        ScriptLine& line = *lines_[size_t(first + i)];
-        line.text = std::move(texts[size_t(i)]);
-        line.coloured = false;
-    }
-    const auto at = lines_.begin() + first + reused;
-    if (count > reused) {
-        for (auto it = at; it != at + (count - reused); ++it)
-            delete *it;
-        lines_.erase(at, at + (count - reused));
-    } else if (int(texts.size()) > reused) {
-        std::vector<ScriptLine*> fresh;
-        fresh.reserve(texts.size() - size_t(reused));
-        for (size_t i = size_t(reused); i < texts.size(); ++i) {
-            fresh.push_back(new ScriptLine);
-            fresh.back()->text = std::move(texts[i]);
-        }
-        lines_.insert(at, fresh.begin(), fresh.end());
-    }
+    if (pendingFrom_ < 0)
+        return;
+    // The pending span keeps covering the lines it covered; replaced lines are coloured by the
+    // change itself, or left pending by it.
+    if (pendingFrom_ >= first + count)
+        pendingFrom_ += added - count;
+    else if (pendingFrom_ > first)
+        pendingFrom_ = first;
+    if (pendingTo_ >= first + count)
+        pendingTo_ += added - count;
+    else if (pendingTo_ > first)
+        pendingTo_ = first + added;
 }
 
 ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int caretPosition,
@@ -220,8 +174,8 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
     int editEnd = firstLine + count;
     if (allDirty_) {
         // The same states now give other colours: no line may be passed over as it was.
-        for (const auto& line : lines_)
-            line->coloured = false;
+        for (int i = 0; i < lineCount(); ++i)
+            lines_.uncolour(i);
         firstLine = 0;
         count = lineCount();
         allDirty_ = false;
@@ -230,17 +184,12 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
     int added = count;
 
     if (pendingLineBreak_ && caret.column > 0 &&
-        lines_[size_t(caret.line)]->text[caret.column - 1] == kEnterMarker) {
+        lines_.text(caret.line)[caret.column - 1] == kEnterMarker) {
         // The marker's line is part of the change even when the caret was put elsewhere.
         const int end = count == 0 ? caret.line + 1 : std::max(firstLine + count, caret.line + 1);
         firstLine = count == 0 ? caret.line : std::min(firstLine, caret.line);
         count = end - firstLine;
-        ScriptLine& marked = *lines_[size_t(caret.line)];
-        auto* rest = new ScriptLine;
-        rest->text = marked.text.sliced(caret.column);
-        marked.text.truncate(caret.column - 1);
-        marked.coloured = false;
-        lines_.insert(lines_.begin() + caret.line + 1, rest);
+        lines_.breakAtMarker(caret.line, caret.column);
         if (pendingFrom_ > caret.line)
             ++pendingFrom_;
         if (pendingTo_ > caret.line)
@@ -256,12 +205,10 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
     followFiller(editFirst, editEnd - editFirst, linesBefore, fillBlank);
 
     int removed = count;
-    if (fillBlank && lineCount() == 1 && isBlankScript(lines_.front()->text)) {
-        std::vector<QString> empty(size_t(kEmptyScriptLines + 1));
-        replaceLines(0, 1, std::move(empty));
+    if (fillBlank && lineCount() == 1 && isBlankScript(lines_.text(0))) {
+        followPending(0, 1, kEmptyScriptLines + 1);
+        lines_.fillWithEmptyLines(kEmptyScriptLines);
         length_ = kEmptyScriptLines;
-        cacheLine_ = 0;
-        cacheStart_ = 0;
         firstLine = 0;
         removed = 1;
         added = lineCount();
@@ -272,10 +219,11 @@ ScriptColouring::Changes ScriptColouring::finish(int firstLine, int count, int c
     colourChange(firstLine, removed, added);
 
     // Lines left pending in a one-for-one change hold the text the editor has already.
-    while (removed == added && added > 0 && !lines_[size_t(firstLine + added - 1)]->coloured) {
+    while (removed == added && added > 0 && !coloured(firstLine + added - 1)) {
         --removed;
         --added;
     }
+    knownLines_ = lineCount();
 
     Changes changes;
     changes.firstLine = firstLine;
@@ -292,7 +240,7 @@ void ScriptColouring::colourChange(int firstLine, int& removed, int& added)
 {
     // The change's own lines, then those below it whose starting state it changed, until one
     // starts as before or the budget is spent; the rest is left pending.
-    LexState state = firstLine > 0 ? lines_[size_t(firstLine - 1)]->endState : LexState{};
+    LexState state = firstLine > 0 ? endState(firstLine - 1) : LexState{};
     int budget = eagerCharacters_;
     int next = firstLine;
     // Below the first pending line the state a line starts in is not known yet, and colouring
@@ -300,17 +248,13 @@ void ScriptColouring::colourChange(int firstLine, int& removed, int& added)
     // for the pending lines above it.
     const bool known = pendingFrom_ < 0 || firstLine <= pendingFrom_;
     for (; known && next < firstLine + added && (budget > 0 || next == firstLine); ++next) {
-        colourLine(next, state);
-        state = lines_[size_t(next)]->endState;
-        budget -= int(lines_[size_t(next)]->text.size()) + 1;
+        budget -= colourLine(next, state);
     }
     if (!known || next < firstLine + added) {
         addPending(next, firstLine + added);
     } else {
         for (; next < lineCount() && needsColour(next, state) && budget > 0; ++next) {
-            colourLine(next, state);
-            state = lines_[size_t(next)]->endState;
-            budget -= int(lines_[size_t(next)]->text.size()) + 1;
+            budget -= colourLine(next, state);
             ++removed;
             ++added;
         }
@@ -319,16 +263,32 @@ void ScriptColouring::colourChange(int firstLine, int& removed, int& added)
     }
 }
 
-bool ScriptColouring::needsColour(int line, const LexState& state) const
+bool ScriptColouring::coloured(int line) const
 {
-    const ScriptLine& at = *lines_[size_t(line)];
-    return !at.coloured || at.startState != state;
+    const LineState* at = lines_.state(line);
+    return at && at->coloured;
 }
 
-void ScriptColouring::colourLine(int line, const LexState& state)
+bool ScriptColouring::needsColour(int line, const LexState& state) const
 {
-    ScriptLine& at = *lines_[size_t(line)];
-    at = colourScriptLine(at.text, state, colourCode_, dialect_);
+    const LineState* at = lines_.state(line);
+    return !at || !at->coloured || at->startState != state;
+}
+
+LexState ScriptColouring::endState(int line) const
+{
+    const LineState* at = lines_.state(line);
+    return at ? at->endState : LexState{};
+}
+
+int ScriptColouring::colourLine(int line, LexState& state)
+{
+    LineColours coloured = tsn::colourLine(lines_.text(line), state, colourCode_, dialect_);
+    const int cost = int(coloured.text.size()) + 1;
+    LineState done{state, coloured.endState, std::move(coloured.runs), true};
+    lines_.colour(line, std::move(coloured.text), std::move(done));
+    state = std::move(coloured.endState);
+    return cost;
 }
 
 void ScriptColouring::addPending(int from, int to)
@@ -348,7 +308,7 @@ ScriptColouring::Changes ScriptColouring::colourPending(int characters)
     if (pendingFrom_ < 0)
         return changes;
     int line = std::min(pendingFrom_, lineCount());
-    LexState state = line > 0 ? lines_[size_t(line - 1)]->endState : LexState{};
+    LexState state = line > 0 ? endState(line - 1) : LexState{};
     int first = -1;
     int last = -1;
     int budget = std::max(1, characters);
@@ -360,15 +320,14 @@ ScriptColouring::Changes ScriptColouring::colourPending(int characters)
                 break;
             }
             // Passing a line costs little against colouring it.
-            budget -= 1 + int(lines_[size_t(line)]->text.size()) / 64;
+            budget -= 1 + lines_.lineLength(line) / 64;
+            state = endState(line);
         } else {
-            colourLine(line, state);
-            budget -= int(lines_[size_t(line)]->text.size()) + 1;
+            budget -= colourLine(line, state);
             if (first < 0)
                 first = line;
             last = line;
         }
-        state = lines_[size_t(line)]->endState;
     }
     if (done || line >= lineCount()) {
         pendingFrom_ = -1;
@@ -388,48 +347,17 @@ QString ScriptColouring::text() const
 {
     QString out;
     out.reserve(length_ + lineCount());
-    for (size_t i = 0; i < lines_.size(); ++i) {
+    for (int i = 0; i < lineCount(); ++i) {
         if (i > 0)
             out.append(u"\r\n");
-        out.append(lines_[i]->text);
+        out.append(lines_.text(i));
     }
     return out;
 }
 
-ScriptColouring::LineColumn ScriptColouring::locate(int position) const
-{
-    position = std::clamp(position, 0, length_);
-    int line = std::clamp(cacheLine_, 0, lineCount() - 1);
-    int start = lineStart(line);
-    while (position < start) {
-        --line;
-        start -= int(lines_[size_t(line)]->text.size()) + 1;
-    }
-    while (line + 1 < lineCount() && position > start + lines_[size_t(line)]->text.size()) {
-        start += int(lines_[size_t(line)]->text.size()) + 1;
-        ++line;
-    }
-    cacheLine_ = line;
-    cacheStart_ = start;
-    return LineColumn{line, position - start};
-}
-
 int ScriptColouring::lineStart(int line) const
 {
-    line = std::clamp(line, 0, lineCount() - 1);
-    if (cacheLine_ < 0 || cacheLine_ >= lineCount()) {
-        cacheLine_ = 0;
-        cacheStart_ = 0;
-    }
-    while (cacheLine_ > line) {
-        --cacheLine_;
-        cacheStart_ -= int(lines_[size_t(cacheLine_)]->text.size()) + 1;
-    }
-    while (cacheLine_ < line) {
-        cacheStart_ += int(lines_[size_t(cacheLine_)]->text.size()) + 1;
-        ++cacheLine_;
-    }
-    return cacheStart_;
+    return lines_.lineStart(line);
 }
 
 int ScriptColouring::toSelStart(int position) const
@@ -442,14 +370,13 @@ int ScriptColouring::fromSelStart(int selStart) const
 {
     // Line L begins at SelStart lineStart(L) + L; a SelStart between a CR and its LF is the end
     // of the line.
-    int line = std::clamp(cacheLine_, 0, lineCount() - 1);
+    int line = std::clamp(locate(std::clamp(selStart, 0, length_)).line, 0, lineCount() - 1);
     while (line > 0 && selStart < lineStart(line) + line)
         --line;
     while (line + 1 < lineCount() && lineStart(line + 1) + line + 1 <= selStart)
         ++line;
     const int start = lineStart(line);
-    const int column =
-        std::clamp(selStart - start - line, 0, int(lines_[size_t(line)]->text.size()));
+    const int column = std::clamp(selStart - start - line, 0, lines_.lineLength(line));
     return start + column;
 }
 

@@ -2,11 +2,13 @@
 
 #include "editor/colour_coding.h"
 #include "editor/colour_run.h"
+#include "editor/line_store.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 // The rebuild of the script editor's document, reached without redoing what did not change. The
@@ -15,7 +17,8 @@
 // line before it ended in (inside a literal, a quoted name or a block comment, and which one).
 namespace tsn {
 
-// One line of the rebuilt script, as the full rebuild shows it.
+// One line of the rebuilt script as the full rebuild shows it: its text, and what the store keeps
+// for it.
 struct ScriptLine {
     QString text;                // without its line break
     std::vector<ColourRun> runs; // columns of `text`
@@ -29,8 +32,9 @@ struct ScriptLine {
 ScriptLine colourScriptLine(QStringView text, const LexState& startState, bool colourCode,
                             ScriptDialect dialect);
 
-// Holds the rebuilt script line by line for one editor. The editor reports each change of its
-// text (as QTextDocument reports it) and applies the lines that came back changed.
+// Keeps the rebuilt script line by line in a store (LineStore): the editor's document, or a list
+// of its own. The editor reports each change of its text (as QTextDocument reports it); the
+// store's lines [firstLine, firstLine + addedLines) of the Changes are the ones to show anew.
 //
 // A change colours at most about eagerCharacters() characters before it returns: its own lines
 // first, then the lines below whose starting state it changed. What is left over (a quote that
@@ -58,7 +62,10 @@ public:
         bool scriptUnchanged = false;
     };
 
+    // Over a list of lines of its own.
     ScriptColouring();
+    // Over `lines`, which it does not own; they are taken as they are, none of them coloured.
+    explicit ScriptColouring(LineStore& lines);
     ~ScriptColouring();
     ScriptColouring(const ScriptColouring&) = delete;
     ScriptColouring& operator=(const ScriptColouring&) = delete;
@@ -108,10 +115,11 @@ public:
     int scriptLineCount() const { return lineCount() - filler_; }
     int scriptLength() const;
 
-    int lineCount() const { return int(lines_.size()); }
-    const ScriptLine& line(int index) const { return *lines_[size_t(index)]; }
-    // Line breaks count one.
+    int lineCount() const { return lines_.count(); }
+    ScriptLine line(int index) const;
+    // Line breaks count one. Both as the last rebuild left them.
     int length() const { return length_; }
+    int linesRebuilt() const { return knownLines_; }
     // The editor's Text: lines joined by CR LF.
     QString text() const;
 
@@ -120,26 +128,32 @@ public:
     int fromSelStart(int selStart) const;
 
 private:
-    struct LineColumn {
-        int line = 0;
-        int column = 0;
-    };
-    LineColumn locate(int position) const;
+    using LineColumn = LineStore::LineColumn;
+    LineColumn locate(int position) const { return lines_.locate(position); }
     Changes finish(int firstLine, int lineCount, int caretPosition, bool fillBlank,
                    int linesBefore);
     void followFiller(int firstLine, int added, int linesBefore, bool fillBlank);
-    void replaceLines(int first, int count, std::vector<QString>&& texts);
+    // Keeps the pending span over the lines it covered when [first, first + count) became
+    // [first, first + added).
+    void followPending(int first, int count, int added);
+    bool scriptUnchanged(const LineStore::Replaced& replaced, int scriptBefore,
+                         int scriptBelow) const;
     // Colours the change's lines [firstLine, firstLine + added), then the lines below whose
     // starting state it changed (counted into removed and added), within the eager budget.
     void colourChange(int firstLine, int& removed, int& added);
     bool needsColour(int line, const LexState& state) const;
-    void colourLine(int line, const LexState& state);
+    bool coloured(int line) const;
+    // Colours the line from `state`, which becomes the one the next line starts in; gives what it
+    // cost against the budget.
+    int colourLine(int line, LexState& state);
+    LexState endState(int line) const;
     void addPending(int from, int to);
 
-    // Owned. Plain pointers, so that a line inserted into a long script moves the rest as one
-    // block of memory; unique_ptrs are moved one at a time, which an Enter on a long script felt.
-    std::vector<ScriptLine*> lines_;
+    std::unique_ptr<LineStore> ownLines_;
+    LineStore& lines_;
+    // As the last rebuild left them: a store that shows the text holds the user's edit already.
     int length_ = 0;
+    int knownLines_ = 1;
     int filler_ = 0;
     bool colourCode_ = true;
     ScriptDialect dialect_ = ScriptDialect::Oracle;
@@ -151,10 +165,6 @@ private:
     // state it was coloured from is not the one the line above it now ends in. -1: none pending.
     int pendingFrom_ = -1;
     int pendingTo_ = -1;
-    // The start of one line, kept near the last edit: consecutive keystrokes land close to each
-    // other, so finding a position walks a few lines instead of the whole script.
-    mutable int cacheLine_ = 0;
-    mutable int cacheStart_ = 0;
 };
 
 } // namespace tsn

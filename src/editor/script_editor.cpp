@@ -1,5 +1,6 @@
 #include "editor/script_editor.h"
 
+#include "editor/block_lines.h"
 #include "editor/line_writes.h"
 #include "platform/busy_pointer.h"
 #include "support/options.h"
@@ -52,19 +53,11 @@ bool settingsChanged(const ScriptColouring& colouring, ScriptDialect dialect)
     return colouring.colourCode() != colourCodingOn() || colouring.dialect() != dialect;
 }
 
-// What the document's plain-text assignment makes one line break of each, as the engine does.
-QString withLineFeeds(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(kBlockBreak, QLatin1Char('\n'));
-    return text;
-}
-
 } // namespace
 
 ScriptEditor::ScriptEditor(QPlainTextEdit* edit, DialectSource dialect)
-    : QObject(edit), widget_(edit), dialect_(std::move(dialect)), document_(edit->document())
+    : QObject(edit), widget_(edit), dialect_(std::move(dialect)), document_(edit->document()),
+      blocks_(new BlockLines(edit)), colouring_(*blocks_)
 {
     colouring_.setEagerCharacters(kEagerCharacters);
     slice_ = new QTimer(this);
@@ -81,7 +74,7 @@ ScriptEditor::ScriptEditor(QPlainTextEdit* edit, DialectSource dialect)
     });
     // What the editor holds already is not ours to report; the first rebuild colours it.
     if (documentLength() > 0)
-        pending_ = {true, 0, 0, documentLength(), false};
+        pending_ = {true, 0, documentLength(), documentLength(), false};
     rememberHistory();
 }
 
@@ -122,7 +115,7 @@ void ScriptEditor::finishColouring()
     const QScopedValueRollback<int> own(ownEdits_, ownEdits_ + 1);
     const BusyPointer busy;
     while (colouring_.pending())
-        applyPending(colouring_.colourPending(kEagerCharacters));
+        colourPendingPiece(kEagerCharacters);
 }
 
 void ScriptEditor::scheduleSlice()
@@ -166,10 +159,9 @@ void ScriptEditor::colourSlice()
         QElapsedTimer elapsed;
         elapsed.start();
         while (colouring_.pending() && elapsed.nsecsElapsed() < kSliceNanoseconds) {
-            const ScriptColouring::Changes lines = colouring_.colourPending(kPieceCharacters);
+            const ScriptColouring::Changes lines = colourPendingPiece(kPieceCharacters);
             if (lines.addedLines == 0)
                 continue;
-            applyPending(lines);
             first = first < 0 ? lines.firstLine : first;
             last = lines.firstLine + lines.addedLines - 1;
         }
@@ -184,17 +176,19 @@ void ScriptEditor::colourSlice()
     scheduleSlice();
 }
 
-void ScriptEditor::applyPending(const ScriptColouring::Changes& lines)
+ScriptColouring::Changes ScriptEditor::colourPendingPiece(int characters)
 {
-    if (lines.addedLines == 0)
-        return;
     // Writes of the same length leave the caret where it is, unless it stood inside one.
     const QTextCursor before = widget_->textCursor();
+    const ScriptColouring::Changes lines = colouring_.colourPending(characters);
+    if (lines.addedLines == 0)
+        return lines;
     {
         DocumentWriter writer(document_, DocumentWriter::Mode::JoinUsersStep);
-        writeLines(colouring_, lines, *document_, writer);
+        blocks_->writeRewrites(writer);
+        dropFormats(lines.firstLine, lines.addedLines, *document_, writer);
     }
-    showLineColours(colouring_, lines, *document_);
+    blocks_->showColours(lines.firstLine, lines.addedLines);
     const QTextCursor after = widget_->textCursor();
     if (after.position() != before.position() || after.anchor() != before.anchor()) {
         QTextCursor restored = after;
@@ -202,6 +196,7 @@ void ScriptEditor::applyPending(const ScriptColouring::Changes& lines)
         restored.setPosition(before.position(), QTextCursor::KeepAnchor);
         widget_->setTextCursor(restored);
     }
+    return lines;
 }
 
 void ScriptEditor::rebuild()
@@ -223,11 +218,12 @@ void ScriptEditor::setText(const QString& text)
         if (text.size() > kLongRebuildCharacters)
             busy.emplace();
 
-        const bool undo = document_->isUndoRedoEnabled();
-        document_->setUndoRedoEnabled(false);
-        widget_->setPlainText(withLineFeeds(text));
-        document_->setUndoRedoEnabled(undo);
-        apply(colouring_.setText(text, 0), false);
+        std::optional<DocumentWriter> writer(std::in_place, document_,
+                                             DocumentWriter::Mode::OutsideHistory);
+        blocks_->setWriter(&*writer);
+        const ScriptColouring::Changes changes = colouring_.setText(text, 0);
+        blocks_->setWriter(nullptr);
+        apply(changes, writer);
         followFillerHistory(0);
     }
     scheduleSlice();
@@ -376,7 +372,7 @@ ScriptEditor::PendingChange ScriptEditor::takePendingChange()
             change.from + change.removed <= engineLength && change.from + change.added <= length &&
             engineLength - change.removed + change.added == length)
             return change;
-    } else if (engineLength == length && colouring_.lineCount() == document_->blockCount()) {
+    } else if (engineLength == length && colouring_.linesRebuilt() == document_->blockCount()) {
         return change;
     }
     // The reports did not add up, or something changed the document without reporting it.
@@ -387,21 +383,9 @@ ScriptEditor::PendingChange ScriptEditor::takePendingChange()
 
 ScriptEditor::PendingChange ScriptEditor::differences() const
 {
-    QString before;
-    before.reserve(colouring_.length());
-    for (int i = 0; i < colouring_.lineCount(); ++i) {
-        if (i > 0)
-            before.append(kBlockBreak);
-        before.append(colouring_.line(i).text);
-    }
-    const QString after = documentText(0, documentLength());
-    const auto [prefix, suffix] = differingSpan(before, after);
-    if (prefix == before.size() && prefix == after.size()) {
-        // The same text, so only formats changed, somewhere: every line is painted again.
-        return {true, 0, int(before.size()), int(after.size()), true};
-    }
-    return {true, int(prefix), int(before.size() - prefix - suffix),
-            int(after.size() - prefix - suffix), true};
+    const BlockLines::Span span =
+        blocks_->changedSince(colouring_.length(), colouring_.linesRebuilt());
+    return {true, span.position, span.removed, span.added, true};
 }
 
 ScriptEditor::Step ScriptEditor::historyStep() const
@@ -468,15 +452,23 @@ bool ScriptEditor::runRebuild()
         busy.emplace();
     const bool switched = settingsChanged(colouring_, dialect());
     syncOption();
+    std::optional<DocumentWriter> writer(std::in_place, document_,
+                                         change.any && change.byUser && !switched
+                                             ? DocumentWriter::Mode::JoinUsersStep
+                                             : DocumentWriter::Mode::OutsideHistory);
 
-    auto rebuildAfter = [this, step](const PendingChange& c) {
+    auto rebuildAfter = [this, step, &writer](const PendingChange& c) {
         // Qt may leave the caret of a redo anywhere; it belongs behind what came back.
         const int caret = step == Step::Redo && c.any ? c.from + c.added : caretPosition();
         // Undo and redo bring back what was there, an empty script too: filling it would be a
         // write outside the history, and the redo steps would go with it.
-        return c.any ? colouring_.edit(c.from, c.removed, documentText(c.from, c.added), caret,
-                                       step == Step::Edit)
-                     : colouring_.rebuild(caret);
+        blocks_->setWriter(&*writer);
+        const ScriptColouring::Changes changes =
+            c.any ? colouring_.edit(c.from, c.removed, documentText(c.from, c.added), caret,
+                                    step == Step::Edit)
+                  : colouring_.rebuild(caret);
+        blocks_->setWriter(nullptr);
+        return changes;
     };
     ScriptColouring::Changes changes = rebuildAfter(change);
     if (step != Step::Edit) {
@@ -487,6 +479,9 @@ bool ScriptEditor::runRebuild()
         for (int extra = 0; extra < kMaxExtraSteps && wouldWrite(changes); ++extra) {
             if (step == Step::Undo ? !document_->isUndoAvailable() : !document_->isRedoAvailable())
                 break;
+            // What the rebuild kept back is not written; the lines it was for count as changed.
+            blocks_->dropRewrites();
+            blocks_->showColours(changes.firstLine, changes.addedLines);
             if (step == Step::Undo)
                 document_->undo();
             else
@@ -496,45 +491,31 @@ bool ScriptEditor::runRebuild()
     }
     if (!busy && changes.addedLines > kLongRebuildLines)
         busy.emplace();
-    apply(changes, change.any && change.byUser && !switched);
+    apply(changes, writer);
     followFillerHistory(undoBefore);
     return change.any && change.byUser && !changes.scriptUnchanged;
 }
 
 bool ScriptEditor::wouldWrite(const ScriptColouring::Changes& changes)
 {
-    const ScriptColouring::Changes lines = linesToWrite(changes);
+    if (blocks_->hasRewrites())
+        return true;
     DocumentWriter dryRun(document_, DocumentWriter::Mode::DryRun);
-    writeLines(colouring_, lines, *document_, dryRun);
+    dropFormats(changes.firstLine, changes.addedLines, *document_, dryRun);
     return dryRun.wrote();
 }
 
-void ScriptEditor::apply(const ScriptColouring::Changes& changes, bool joinUsersStep)
+void ScriptEditor::apply(const ScriptColouring::Changes& changes,
+                         std::optional<DocumentWriter>& writer)
 {
-    const ScriptColouring::Changes lines = linesToWrite(changes);
-    {
-        DocumentWriter writer(document_, joinUsersStep ? DocumentWriter::Mode::JoinUsersStep
-                                                       : DocumentWriter::Mode::OutsideHistory);
-        writeLines(colouring_, lines, *document_, writer);
-    }
-    showLineColours(colouring_, lines, *document_);
+    blocks_->writeRewrites(*writer);
+    dropFormats(changes.firstLine, changes.addedLines, *document_, *writer);
+    writer.reset();
+    blocks_->showColours(changes.firstLine, changes.addedLines);
     placeCaret(changes.caretPosition);
     if (widget_->isVisible() && !widget_->hasFocus())
         widget_->setFocus(Qt::OtherFocusReason);
     rememberHistory();
-}
-
-ScriptColouring::Changes ScriptEditor::linesToWrite(const ScriptColouring::Changes& changes) const
-{
-    ScriptColouring::Changes lines = changes;
-    if (document_->blockCount() !=
-        colouring_.lineCount() - changes.addedLines + changes.removedLines) {
-        // The document is not what the engine started from: all of it is written.
-        lines.firstLine = 0;
-        lines.removedLines = document_->blockCount();
-        lines.addedLines = colouring_.lineCount();
-    }
-    return lines;
 }
 
 void ScriptEditor::placeCaret(int position)

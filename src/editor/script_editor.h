@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/line_writes.h"
 #include "editor/script_colouring.h"
 #include "editor/typing_steps.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QEvent;
@@ -29,7 +31,7 @@ class QWidget;
 // A change colours its own lines and what it changes below them at once, up to a bound; lines
 // beyond that (a quote typed into a long script, a long script assigned) are coloured in idle
 // slices of a few milliseconds, top down. The colours are kept in the lines' layouts, out of the
-// undo history (see shown_colours.h), so an undo never has colours to take back; what the slices
+// undo history (see block_lines.h), so an undo never has colours to take back; what the slices
 // change of the text (keywords upper-cased) joins the undo step on top at the time. So an undo
 // takes back with a step what the slices wrote while it was on top; when that was the colouring
 // below an earlier quote still under way, the slices write it again and that step can no longer
@@ -41,6 +43,8 @@ class QWidget;
 // switching the colour coding or the server's rules when that rewrites the text (keywords
 // upper-cased); a switch that changes only colours leaves the history as it was.
 namespace tsn {
+
+class BlockLines;
 
 class ScriptEditor : public QObject {
     Q_OBJECT
@@ -130,12 +134,14 @@ private:
     void followFillerHistory(int undoBefore);
     bool rebuildIsLong(const PendingChange& change) const;
     bool wouldWrite(const ScriptColouring::Changes& changes);
-    void apply(const ScriptColouring::Changes& changes, bool joinUsersStep);
-    ScriptColouring::Changes linesToWrite(const ScriptColouring::Changes& changes) const;
+    // Writes what the rebuild kept back and shows the colours of the lines it changed; the
+    // writer is closed before the caret is placed.
+    void apply(const ScriptColouring::Changes& changes, std::optional<DocumentWriter>& writer);
     void placeCaret(int position);
     void colourSlice();
     void scheduleSlice();
-    void applyPending(const ScriptColouring::Changes& lines);
+    // Colours pending lines for about `characters` characters, and shows them.
+    ScriptColouring::Changes colourPendingPiece(int characters);
     void syncOption();
     ScriptDialect dialect() const;
     int caretPosition() const;
@@ -145,6 +151,8 @@ private:
     QPlainTextEdit* widget_ = nullptr;
     DialectSource dialect_;
     QTextDocument* document_ = nullptr;
+    // The document's lines as the colouring keeps them; a child of the widget.
+    BlockLines* blocks_ = nullptr;
     ScriptColouring colouring_;
     PendingChange pending_;
     // Our own writes to the document: the changes they report are not the user's.

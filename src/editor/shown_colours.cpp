@@ -1,5 +1,6 @@
 #include "editor/shown_colours.h"
 
+#include "editor/block_lines.h"
 #include "editor/colour_coding.h"
 
 #include <QMimeData>
@@ -9,22 +10,21 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
-#include <array>
 
 namespace tsn {
 
 namespace {
 
-// The colours that characters [from, to) of `source` show, from `from` on.
-QList<QTextLayout::FormatRange> shownColours(const QTextDocument& source, int from, int to)
+// The colours of the runs of characters [from, to) of `source`, from `from` on.
+QList<QTextLayout::FormatRange> runColours(const QTextDocument& source, int from, int to)
 {
     QList<QTextLayout::FormatRange> colours;
     for (QTextBlock block = source.findBlock(from); block.isValid() && block.position() < to;
          block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        if (!layout)
+        const LineState* state = blockLineState(block);
+        if (!state || !state->coloured)
             continue;
-        for (QTextLayout::FormatRange range : layout->formats()) {
+        for (QTextLayout::FormatRange range : colourRanges(state->runs)) {
             const int start = std::max(block.position() + range.start, from);
             const int end = std::min({block.position() + range.start + range.length,
                                       block.position() + block.length() - 1, to});
@@ -53,7 +53,7 @@ class ColouredSelection final : public QMimeData {
 public:
     explicit ColouredSelection(const QTextCursor& cursor)
         : fragment_(cursor.selection()), font_(cursor.document()->defaultFont()),
-          colours_(shownColours(*cursor.document(), cursor.selectionStart(), cursor.selectionEnd()))
+          colours_(runColours(*cursor.document(), cursor.selectionStart(), cursor.selectionEnd()))
     {
         setText(fragment_.toPlainText());
     }
@@ -86,32 +86,6 @@ private:
 
 } // namespace
 
-QTextCharFormat colourFormat(int colour)
-{
-    // Made once: a line's ranges then share them, and colouring a long script allocates a list
-    // per line, not a format per run (a heap of tiny blocks freed in bulk stalls the allocator
-    // later, at a keystroke).
-    static const std::array<QTextCharFormat, kScriptColours.size()> formats = [] {
-        std::array<QTextCharFormat, kScriptColours.size()> made;
-        for (size_t i = kColourDefault + 1; i < made.size(); ++i)
-            made[i].setForeground(
-                QColor(kScriptColours[i].red, kScriptColours[i].green, kScriptColours[i].blue));
-        return made;
-    }();
-    return colour > kColourDefault && colour < int(formats.size()) ? formats[size_t(colour)]
-                                                                   : QTextCharFormat();
-}
-
-QList<QTextLayout::FormatRange> colourRanges(const std::vector<ColourRun>& runs)
-{
-    QList<QTextLayout::FormatRange> ranges;
-    ranges.reserve(qsizetype(runs.size()));
-    for (const ColourRun& run : runs)
-        if (run.colour != kColourDefault && run.length > 0)
-            ranges.append({run.start, run.length, colourFormat(run.colour)});
-    return ranges;
-}
-
 int shownColour(const QTextBlock& block, int column)
 {
     const QTextLayout* layout = block.layout();
@@ -136,7 +110,7 @@ int shownColour(const QTextBlock& block, int column)
 
 void applyShownColours(const QTextDocument& source, int position, QTextDocument& target)
 {
-    giveCharFormats(target, shownColours(source, position, position + target.characterCount() - 1));
+    giveCharFormats(target, runColours(source, position, position + target.characterCount() - 1));
 }
 
 QMimeData* colouredSelection(const QTextCursor& cursor)

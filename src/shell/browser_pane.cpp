@@ -64,8 +64,8 @@ bool isOpenable(const QTreeWidgetItem* node)
 
 } // namespace
 
-BrowserPane::BrowserPane(BrowserHost& host, QWidget* parent, QMenu* popup1)
-    : QObject(parent), host_(host), popup1_(popup1)
+BrowserPane::BrowserPane(BrowserHost& host, Gateway& gateway, QWidget* parent, QMenu* popup1)
+    : QObject(parent), host_(host), gateway_(gateway), popup1_(popup1)
 {
     buildBrowserPane(parent);
     wireBrowserCommands();
@@ -119,8 +119,14 @@ void BrowserPane::buildBrowserPane(QWidget* parent)
     picVBar_->setFixedWidth(twips::toPixels(left_pane::kSplitterWidth, picLeft_));
     picVBar_->installEventFilter(this);
 
-    schemaTree_ = std::make_unique<browser::SchemaTree>(trvObjects_, keyCounter_);
-    dictionaryTree_ = std::make_unique<browser::DictionaryTree>(trvDictionary_);
+    schemaTree_ = std::make_unique<browser::SchemaTree>(trvObjects_, keyCounter_, gateway_);
+    dictionaryTree_ = std::make_unique<browser::DictionaryTree>(trvDictionary_, gateway_);
+    schemaTree_->setLoadEnded([this](const QString& key) {
+        if (!refreshAwaiting_.isEmpty() && key == refreshAwaiting_) {
+            refreshAwaiting_.clear();
+            refreshNext();
+        }
+    });
 }
 
 void BrowserPane::wireBrowserCommands()
@@ -136,6 +142,8 @@ void BrowserPane::wireBrowserCommands()
         }
         reportFailures("MDIMain.trvObjects_Expand", [&] { Expand_Node(node); });
     });
+    connect(trvObjects_, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* node) { schemaTree_->Collapse_Node(node); });
 }
 
 void BrowserPane::showTreeOfTab(int index)
@@ -219,28 +227,55 @@ void BrowserPane::Refresh_Browser()
     if (focused == trvObjects_ && !databaseFree())
         return;
     if (focused == trvObjects_) {
-        TreeNodes& nodes = TreeNodes::of(trvObjects_);
         QStringList expanded;
         try {
-            for (const QTreeWidgetItem* node : nodes.all())
+            for (const QTreeWidgetItem* node : TreeNodes::of(trvObjects_).all())
                 if (node->isExpanded())
                     expanded << TreeNodes::key(node);
         } catch (...) {
         }
-        // A reloaded folder has new nodes under new keys: what was expanded below it is gone.
-        for (const QString& key : std::as_const(expanded)) {
-            try {
-                if (QTreeWidgetItem* node = nodes.find(key))
-                    Expand_Node(node);
-            } catch (...) {
-            }
-        }
+        refreshKeys_ = expanded;
+        refreshAwaiting_.clear();
+        refreshNext();
     } else if (focused == trvQueries_) {
         try {
             host_.Initialise_Query_Tree();
         } catch (...) {
         }
     }
+}
+
+void BrowserPane::refreshNext()
+{
+    // One folder after the other: a reloaded folder has new nodes under new keys, so what was
+    // expanded below it is gone by the time its turn comes, and is skipped.
+    while (!refreshKeys_.isEmpty()) {
+        const QString key = refreshKeys_.takeFirst();
+        try {
+            QTreeWidgetItem* node = TreeNodes::of(trvObjects_).find(key);
+            if (!node)
+                continue;
+            Expand_Node(node);
+            if (schemaTree_->loading(node)) {
+                refreshAwaiting_ = key;
+                return;
+            }
+        } catch (...) {
+        }
+    }
+}
+
+bool BrowserPane::loading() const
+{
+    return schemaTree_->loading() || dictionaryTree_->loading();
+}
+
+void BrowserPane::connectionLost()
+{
+    refreshKeys_.clear();
+    refreshAwaiting_.clear();
+    schemaTree_->dropLoads();
+    dictionaryTree_->dropLoad();
 }
 
 void BrowserPane::Show_Browser(bool visible)

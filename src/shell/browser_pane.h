@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -17,6 +18,7 @@ class frmQuery;
 namespace tsn {
 
 class Dialect;
+class Gateway;
 
 namespace browser {
 class DictionaryTree;
@@ -50,19 +52,24 @@ class BrowserPane : public QObject {
     Q_OBJECT
 public:
     // Builds picLeft, its tab control and trees, and picVBar, all in parent; popup1 is the trees'
-    // context menu.
-    BrowserPane(BrowserHost& host, QWidget* parent, QMenu* popup1);
+    // context menu. The trees ask the window's gateway.
+    BrowserPane(BrowserHost& host, Gateway& gateway, QWidget* parent, QMenu* popup1);
     ~BrowserPane() override;
 
     // Opens the tree's selected table or view in a new query window and runs it.
     void Open_Table(QTreeWidget* tree);
-    // Reloads what is expanded in the tree that has the focus.
+    // Reloads what is expanded in the tree that has the focus, one folder after the other as
+    // their answers come.
     void Refresh_Browser();
     void Expand_Node(QTreeWidgetItem* node);
     void Load_Dictionary();
     void Initialise_Schema_Tree();
     void Set_Unique_Key(QTreeWidgetItem* node);
     void Show_Browser(bool visible);
+    // A tree awaits an answer from the database.
+    bool loading() const;
+    // The connection goes: every answer awaited is dropped, and no folder is left loading.
+    void connectionLost();
     // The objectName of the tree the tab bar stands for, when widget is the tab bar.
     QString helpStandIn(const QWidget* widget) const;
 
@@ -85,12 +92,15 @@ private:
     // The commands that need the database wait while a batch has it: false, and the status bar
     // says so.
     bool databaseFree();
+    // Reloads the next folder of the refresh whose key is still there.
+    void refreshNext();
     void dragSplitterTo(int x);
     void setPaneWidth(double twips);
     void layOutLeftPane();
     void fitTabCaptions();
 
     BrowserHost& host_;
+    Gateway& gateway_;
     QMenu* popup1_;
     QWidget* picLeft_ = nullptr;
     QWidget* picVBar_ = nullptr;
@@ -103,6 +113,9 @@ private:
     std::unique_ptr<browser::SchemaTree> schemaTree_;
     std::unique_ptr<browser::DictionaryTree> dictionaryTree_;
     bool splitterDragging_ = false;
+    // The refresh under way: the expanded folders still to reload, and the one awaited.
+    QStringList refreshKeys_;
+    QString refreshAwaiting_;
 };
 
 } // namespace tsn

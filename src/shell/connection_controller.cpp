@@ -8,11 +8,13 @@
 #include "platform/application.h"
 #include "platform/busy_pointer.h"
 #include "platform/platform.h"
+#include "shell/frm_connecting.h"
 #include "shell/frm_login.h"
 #include "support/mod_functions.h"
 #include "support/report_error.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 namespace tsn {
 
@@ -28,14 +30,6 @@ void showConnectionProblem(const AppError& failure)
     Platform::current().messages().showOverActiveWindow(request);
 }
 
-bool openShowingProblem(Gateway& gateway)
-{
-    const LoginOutcome outcome = gateway.open();
-    if (outcome)
-        showConnectionProblem(*outcome);
-    return !outcome;
-}
-
 ConnectionController::ConnectionController(ConnectionHost& host, QWidget* window)
     : QObject(window), host_(host), window_(window)
 {
@@ -44,6 +38,7 @@ ConnectionController::ConnectionController(ConnectionHost& host, QWidget* window
 
 ConnectionController::~ConnectionController()
 {
+    endLogin();
     modDatabase::removeCurrentGateway(&gateway_);
 }
 
@@ -52,8 +47,16 @@ frmLogin* ConnectionController::loginDialog() const
     return login_;
 }
 
+frmConnecting* ConnectionController::connectingBox() const
+{
+    return connecting_;
+}
+
 void ConnectionController::mnuFileConnect_Click()
 {
+    // The connecting box keeps the user from here; a call from code must not start a second.
+    if (loginPending())
+        return;
     if (!login_)
         login_ = new frmLogin(window_);
     QString line = commandLine();
@@ -67,7 +70,11 @@ void ConnectionController::mnuFileConnect_Click()
     }
     if (prefill.service)
         login_->txtServiceName()->setText(*prefill.service);
+    askForLogin();
+}
 
+void ConnectionController::askForLogin()
+{
     login_->exec();
     // The keyboard comes back to the main window (and so to the new query window's script), also
     // where no window manager hands it back after a modal dialog.
@@ -86,32 +93,88 @@ void ConnectionController::mnuFileConnect_Click()
 
 void ConnectionController::login(const LoginRequest& request)
 {
+    endLogin();
     gateway_.close();
     userId_ = request.user;
     serviceName_ = request.service;
-    // The gateway keeps the password sealed.
+    // The gateway keeps the password sealed, and so does the controller until the answer.
     gateway_.setLogin(serviceName_, userId_, request.password);
+    typedPassword_.seal(request.password);
     host_.setPanelText(1, modFunctions::Get_Computer_Name());
-    loginFinished(gateway_.open());
+    stage_ = Stage::Opening;
+    request_ = gateway_.requestOpen(this, [this](const LoginOutcome& outcome) {
+        request_ = {};
+        loginFinished(outcome);
+    });
+    connecting_ = new frmConnecting(shownService(serviceName_), window_);
+    connect(connecting_, &QDialog::rejected, this, &ConnectionController::giveUpLogin);
+    connecting_->show();
 }
 
 void ConnectionController::loginFinished(const LoginOutcome& outcome)
 {
+    closeConnectingBox();
+    typedPassword_.clear();
+    window_->activateWindow();
     if (outcome) {
         showConnectionProblem(*outcome);
         host_.setPanelText(2, QString());
         host_.setPanelText(3, QString());
+        stage_ = Stage::None;
         return;
     }
     host_.connectionChanged(true);
     host_.setPanelText(2, shownService(serviceName_));
     host_.setPanelText(3, userId_);
+    stage_ = Stage::PlanTable;
     Create_Plan_Table();
-    host_.loggedIn();
+}
+
+void ConnectionController::giveUpLogin()
+{
+    if (stage_ != Stage::Opening)
+        return;
+    QString password = typedPassword_.reveal();
+    endLogin();
+    gateway_.close();
+    host_.setPanelText(2, QString());
+    host_.setPanelText(3, QString());
+    if (!login_)
+        login_ = new frmLogin(window_);
+    login_->txtUserId()->setText(userId_);
+    login_->setPassword(password);
+    wipe(password);
+    login_->txtServiceName()->setText(serviceName_);
+    // Off the box's own Cancel, which is still on the stack.
+    QTimer::singleShot(0, this, [this] {
+        if (login_ && !loginPending())
+            askForLogin();
+    });
+}
+
+void ConnectionController::endLogin()
+{
+    request_.cancel();
+    request_ = {};
+    closeConnectingBox();
+    planBusy_.reset();
+    typedPassword_.clear();
+    stage_ = Stage::None;
+}
+
+void ConnectionController::closeConnectingBox()
+{
+    if (!connecting_)
+        return;
+    // Its rejection is no longer a Cancel.
+    connecting_->disconnect(this);
+    connecting_->hide();
+    connecting_->deleteLater();
 }
 
 void ConnectionController::mnuFileDisconnect_Click()
 {
+    endLogin();
     host_.connectionChanged(false);
     gateway_.close();
     host_.setPanelText(2, QStringLiteral("DISCONNECTED"));
@@ -123,33 +186,71 @@ const Dialect* ConnectionController::dialect() const
     return gateway_.dialect();
 }
 
-// The table is never looked for: the creation statement goes out on every login, and the server's
-// refusal (normally because the table is there already) counts as success. A server that explains
-// without a table of the user's gets nothing, so nothing is written into its database.
-bool ConnectionController::Create_Plan_Table()
+// First the server is asked whether the session sees a plan table already; only where it sees
+// none does the creation statement go out, and the server's refusal then counts as success. A
+// server that explains without a table of the user's gets nothing, so nothing is written into its
+// database.
+void ConnectionController::Create_Plan_Table()
 {
-    BusyPointer busy;
+    planBusy_.emplace();
     try {
         const Dialect* dialect = gateway_.dialect();
         if (!dialect)
             throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
                            QStringLiteral("Operation is not allowed when the object is closed."));
-        if (const std::optional<QString> statement = dialect->planTableStatement()) {
-            modFunctions::Write_Trace(*statement);
-            if (const WorkOutcome failure = gateway_.execute(*statement))
-                throw *failure;
+        const std::optional<QString> statement = dialect->planTableStatement();
+        if (!statement) {
+            planBusy_.reset();
+            planTableDone();
+            return;
         }
-        busy.release();
-        return true;
+        const std::optional<QString> probe = dialect->planTableProbe();
+        if (!probe) {
+            createPlanTable(*statement);
+            return;
+        }
+        modFunctions::Write_Trace(*probe);
+        request_ = gateway_.requestExecute(
+            *probe, this, [this, statement = *statement](const WorkOutcome& missing) {
+                request_ = {};
+                if (missing) {
+                    createPlanTable(statement);
+                    return;
+                }
+                planBusy_.reset();
+                planTableDone();
+            });
     } catch (...) {
-        busy.release();
-        AppError error = currentError();
-        if (error.number() == kErrRejected)
-            return true;
-        error.addSource("MDIMain.Create_Plan_Table");
-        reportError(error);
-        return false;
+        planTableAnswered(currentError());
+        planTableDone();
     }
+}
+
+void ConnectionController::createPlanTable(const QString& statement)
+{
+    modFunctions::Write_Trace(statement);
+    request_ = gateway_.requestExecute(statement, this, [this](const WorkOutcome& failure) {
+        request_ = {};
+        planTableAnswered(failure);
+        planTableDone();
+    });
+}
+
+bool ConnectionController::planTableAnswered(const WorkOutcome& failure)
+{
+    planBusy_.reset();
+    if (!failure || failure->number() == kErrRejected)
+        return true;
+    AppError error = *failure;
+    error.addSource("MDIMain.Create_Plan_Table");
+    reportError(error);
+    return false;
+}
+
+void ConnectionController::planTableDone()
+{
+    stage_ = Stage::None;
+    host_.loggedIn();
 }
 
 } // namespace tsn

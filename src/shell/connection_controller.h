@@ -1,12 +1,17 @@
 #pragma once
 
 #include "dbaccess/gateway.h"
+#include "dbaccess/secret_text.h"
+#include "platform/busy_pointer.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
+class frmConnecting;
 class frmLogin;
 
 namespace tsn {
@@ -35,12 +40,11 @@ struct LoginRequest {
 // Shows the connection problem message over the active window, with the failure's description
 // (which holds no password) as its details.
 void showConnectionProblem(const AppError& failure);
-// Opens the gateway with the values it keeps; a failure shows the connection problem message.
-bool openShowingProblem(Gateway& gateway);
 
 // The main window's connection: File > Connect... with the login dialog, the plan table at every
 // login, File > Disconnect. It owns the gateway, which is the application's current one while
-// the controller lives.
+// the controller lives. Nothing here waits on a driver: the login and the plan table are
+// requests whose answers come back later, while the window stays live.
 class ConnectionController : public QObject {
     Q_OBJECT
 public:
@@ -50,13 +54,13 @@ public:
     // Shows the login dialog, filled from the command line, and logs in with what it gives.
     void mnuFileConnect_Click();
     void mnuFileDisconnect_Click();
-    // Closes what was open and logs in with the request's values: the status bar, the commands
-    // and the window follow the outcome.
+    // Closes what was open and starts the login with the request's values, showing the
+    // connecting box; returns at once. The status bar, the commands and the window follow the
+    // answer. Cancel in the box gives the login up and brings the dialog back with the values.
     void login(const LoginRequest& request);
-    // The outcome of a login, as it comes back from the gateway.
-    void loginFinished(const LoginOutcome& outcome);
-    // The plan table the execution plan is explained into, made sure of at every login.
-    bool Create_Plan_Table();
+    // From OK until the login has failed, been given up, or succeeded with its plan table seen
+    // to and the window prepared.
+    bool loginPending() const { return stage_ != Stage::None; }
 
     bool Connected() const { return gateway_.isOpen(); }
     // A batch has the connection.
@@ -65,12 +69,40 @@ public:
     const Dialect* dialect() const;
     Gateway& gateway() { return gateway_; }
     frmLogin* loginDialog() const;
+    // The box shown while the connection is being made; nullptr otherwise.
+    frmConnecting* connectingBox() const;
 
 private:
+    enum class Stage { None, Opening, PlanTable };
+
+    // Shows the dialog and, on OK, logs in with what it gives.
+    void askForLogin();
+    void loginFinished(const LoginOutcome& outcome);
+    // Cancel in the connecting box: the late answer is dropped and its connection closed.
+    void giveUpLogin();
+    // The plan table the execution plan is explained into, made sure of at every login; the
+    // window is prepared once the server has answered.
+    void Create_Plan_Table();
+    // The answer's meaning: true when the table is there now or was refused, which is how an
+    // existing one answers; any other failure is reported.
+    // Sends the creation statement where no plan table is visible.
+    void createPlanTable(const QString& statement);
+    bool planTableAnswered(const WorkOutcome& failure);
+    void planTableDone();
+    void closeConnectingBox();
+    // Drops whatever the login has pending: the request, the box, the busy pointer, the password.
+    void endLogin();
+
     ConnectionHost& host_;
     QWidget* window_;
     Gateway gateway_;
     QPointer<frmLogin> login_;
+    QPointer<frmConnecting> connecting_;
+    Stage stage_ = Stage::None;
+    DbRequest request_;
+    std::optional<BusyPointer> planBusy_;
+    // What was typed, for the dialog when the login is given up.
+    SealedText typedPassword_;
     // The login under way, for the status bar once it has succeeded.
     QString userId_;
     QString serviceName_;

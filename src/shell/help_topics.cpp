@@ -8,7 +8,7 @@ namespace {
 
 // Names that stand in more than one window (the trace log's text box is a txtSQL too, the
 // options dialog has a cboResults) are left to their windows.
-constexpr std::array<std::pair<const char*, const char*>, 18> kTopics{{
+constexpr std::array<std::pair<const char*, const char*>, 19> kTopics{{
     {"grdResults", "results.html"},
     {"txtResults", "results.html#text"},
     {"txtMessage", "running-scripts.html#messages"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<const char*, const char*>, 18> kTopics{{
     {"trvDictionary", "dictionary.html"},
     {"trvQueries", "favourites.html"},
     {"frmLogin", "logging-in.html"},
+    {"frmConnecting", "logging-in.html#connecting"},
     {"frmOptions", "options.html"},
     {"frmFavorites", "favourites.html#adding"},
     {"frmSavePrompt", "query-windows.html#closing"},

@@ -44,13 +44,14 @@ MDIMain::MDIMain()
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    // Before the left pane, whose trees ask its gateway.
+    connection_ = new ConnectionController(*this, this);
     buildLeftPane();
     // A command without its menu item or button is a fault of the tables; nothing would work.
     for (std::size_t i = 0; i < actions_.size(); ++i)
         if (!actions_[i])
             qFatal("MDIMain: the command %s has no menu item or button",
                    commandName(static_cast<Command>(i)));
-    connection_ = new ConnectionController(*this, this);
     documents_ = new QueryDocuments(*this, mdiArea_, action(Command::File)->menu(), this);
     favourites_ = new tsn::FavouritesCommands(*this, trvQueries(), action(Command::Popup2)->menu(),
                                               action(Command::Popup2OpenQuery), this);
@@ -170,7 +171,8 @@ void MDIMain::buildLeftPane()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    browser_ = new BrowserPane(*this, central, action(Command::Popup1)->menu());
+    browser_ =
+        new BrowserPane(*this, connection_->gateway(), central, action(Command::Popup1)->menu());
 
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
@@ -334,6 +336,8 @@ void MDIMain::toolbarButtonClicked(Command key)
 
 void MDIMain::connectionChanged(bool connected)
 {
+    if (!connected)
+        browser_->connectionLost();
     action(Command::FileDisconnect)->setEnabled(connected);
     action(Command::FileConnect)->setEnabled(!connected);
 }

@@ -71,6 +71,8 @@ public:
     void Refresh_Browser() { browser_->Refresh_Browser(); }
     void Expand_Node(QTreeWidgetItem* node) { browser_->Expand_Node(node); }
     void Load_Dictionary() { browser_->Load_Dictionary(); }
+    // A tree of the left pane awaits an answer from the database.
+    bool browserLoading() const { return browser_->loading(); }
     // The node helpers the trees share: the generated key of a schema node just added, and the
     // removal of every child (with its subtree) of the node with the key.
     void Set_Unique_Key(QTreeWidgetItem* node) { browser_->Set_Unique_Key(node); }

@@ -9,6 +9,7 @@
 #include "support/frm_error.h"
 #include "support/options.h"
 #include "support/trace_log.h"
+#include "testing/login_wait.h"
 #include "testing/modal_driver.h"
 
 #include <QAction>
@@ -130,7 +131,7 @@ void BrowserTest::SetUp()
         login_ = LoginValues{path, QStringLiteral("scott"), QStringLiteral("tiger")};
         expected_ = sqliteExpectations();
     } else {
-        const auto pg = postgresLogin();
+        const auto pg = postgresLogin() ? postgresServer() : std::nullopt;
         if (!pg)
             GTEST_SKIP() << noPostgresReason().toStdString();
         scratch_.emplace(*pg);
@@ -190,6 +191,7 @@ void BrowserTest::connectAgain()
         main_->action(QStringLiteral("mnuFileConnect"))->trigger();
     else
         main_->Load();
+    tsn::testing::waitForLogin(main_);
 }
 
 QTreeWidgetItem* BrowserTest::node(const QString& key)
@@ -232,12 +234,20 @@ void BrowserTest::expand(QTreeWidgetItem* node)
 {
     ASSERT_NE(node, nullptr);
     node->setExpanded(true);
+    settle();
 }
 
 void BrowserTest::collapse(QTreeWidgetItem* node)
 {
     ASSERT_NE(node, nullptr);
     node->setExpanded(false);
+    settle();
+}
+
+void BrowserTest::settle() const
+{
+    ASSERT_TRUE(waitUntil([this] { return !main_ || !main_->browserLoading(); }))
+        << "a tree still awaits its answer";
 }
 
 int BrowserTest::traceMark() const
@@ -247,6 +257,7 @@ int BrowserTest::traceMark() const
 
 QStringList BrowserTest::traceSince(int mark) const
 {
+    settle();
     QStringList entries = traceLog().entries(); // newest first
     entries = entries.mid(0, entries.size() - mark);
     std::reverse(entries.begin(), entries.end());

@@ -58,12 +58,20 @@ protected:
 
     // Statements that make the schema instead of the sample's (on SQLite in a new, empty file).
     virtual QStringList ownSchema() const { return {}; }
+    // The PostgreSQL server the test's database is made on: the test server, unless the test
+    // needs one of its own.
+    virtual std::optional<LoginValues> postgresServer() { return postgresLogin(); }
 
     Server server() const { return GetParam(); }
     const SchemaExpectations& expected() const { return expected_; }
     MDIMain& window() { return *main_; }
     QTreeWidget* objects() { return main_->trvObjects(); }
-    QTreeWidget* dictionary() { return main_->trvDictionary(); }
+    // Once no tree awaits an answer.
+    QTreeWidget* dictionary()
+    {
+        settle();
+        return main_->trvDictionary();
+    }
     // The Connect command once more, answered with the fixture's login.
     void connectAgain();
 
@@ -75,9 +83,13 @@ protected:
     static QStringList texts(const QTreeWidgetItem* parent);
     static QStringList keys(const QTreeWidgetItem* parent);
     // Expands the node as a click on its sign does: the tree's expand signal runs the loaders.
+    // Both wait until the trees have their answers.
     void expand(QTreeWidgetItem* node);
     void collapse(QTreeWidgetItem* node);
-    // The trace entries added since the mark, oldest first.
+    // Runs the event loop until no tree of the left pane awaits an answer; fails the test when
+    // one is still awaited after the patience of the tests.
+    void settle() const;
+    // The trace entries added since the mark, oldest first, once no tree awaits an answer.
     int traceMark() const;
     // The mark taken before the fixture logged in.
     int startMark() const { return startMark_; }

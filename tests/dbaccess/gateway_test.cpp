@@ -15,6 +15,16 @@ using tsn::testing::TempDatabase;
 
 namespace {
 
+// Opens the gateway with the values it keeps, waiting for the driver as only a test may; a failure
+// shows the connection problem message, as the login does.
+bool openShowingProblem(tsn::Gateway& gateway)
+{
+    const LoginOutcome outcome = gateway.open();
+    if (outcome)
+        showConnectionProblem(*outcome);
+    return !outcome;
+}
+
 const char* const kProblem = "Database connection problem encountered.  Please review your "
                              "SQLNet/Net8 service name and login credentials.";
 

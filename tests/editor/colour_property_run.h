@@ -90,6 +90,26 @@ private:
     std::vector<std::vector<ColourRun>> runs_{{}};
 };
 
+// Where the engine keeps its lines: a list of its own, unless a host gives it the editor's
+// document, where the editor makes the user's edit before the engine hears of it and writes what
+// the engine kept back after each call.
+class EngineHost {
+public:
+    virtual ~EngineHost() = default;
+    virtual ScriptColouring& engine() = 0;
+    // Positions count a line break once; `added` uses CR LF.
+    virtual void userEdit(int /*position*/, int /*removed*/, const QString& /*added*/) {}
+    virtual void settle() {}
+};
+
+class OwnLines final : public EngineHost {
+public:
+    ScriptColouring& engine() override { return engine_; }
+
+private:
+    ScriptColouring engine_;
+};
+
 // The full rebuild of the editor's text, as the original way would produce it.
 struct FullRebuild {
     RtfContent shown;
@@ -110,8 +130,9 @@ public:
     // and the pending lines are coloured a random slice at a time, now straight after the
     // change, now only after more changes have come.
     PropertyRun(unsigned seed, ScriptDialect dialect, int eagerCharacters = 0,
-                bool withUndo = false)
-        : random_(seed), eager_(eagerCharacters), withUndo_(withUndo)
+                bool withUndo = false, EngineHost* host = nullptr)
+        : random_(seed), eager_(eagerCharacters), withUndo_(withUndo),
+          host_(host ? *host : ownLines_), engine_(host_.engine())
     {
         engine_.setDialect(dialect);
         if (eager_ > 0)
@@ -270,7 +291,7 @@ private:
 
         SCOPED_TRACE(::testing::Message() << what << " at " << position << " removing " << removed
                                           << " adding \"" << added.toStdString() << "\"");
-        mirror_.edit(position, removed, added);
+        userEdit(position, removed, added);
         const int caret =
             position +
             int(QString(added).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).size());
@@ -301,17 +322,24 @@ private:
                                   .replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
         const int caret = position + int(lfWanted.size() - prefix - suffix);
         SCOPED_TRACE(::testing::Message() << "undo at " << position << " removing " << removed);
-        mirror_.edit(position, removed, added);
+        userEdit(position, removed, added);
         const qsizetype steps = history_.size();
         check("undo", engine_.edit(position, removed, added, caret, false), caret, false);
         if (history_.size() > steps)
             history_.pop_back(); // check() remembered it again
     }
 
+    void userEdit(int position, int removed, const QString& added)
+    {
+        mirror_.edit(position, removed, added);
+        host_.userEdit(position, removed, added);
+    }
+
     // The user's edit is in the editor (the mirror); the engine's answer must equal the full
     // rebuild of the editor's text with its caret at `caret`. Only an edit fills a blank text.
     void check(const char* what, const Changes& changes, int caret, bool edited = true)
     {
+        host_.settle();
         const QString before = mirror_.text();
         SCOPED_TRACE(::testing::Message() << "step " << step_ << " (" << what
                                           << "), text before: " << before.toStdString());
@@ -331,6 +359,7 @@ private:
                 return; // checked once a later change has been coloured to the end
             while (engine_.pending()) {
                 const Changes slice = engine_.colourPending(1 + below(300));
+                host_.settle();
                 ASSERT_EQ(slice.removedLines, slice.addedLines);
                 mirror_.apply(slice, engine_);
             }
@@ -347,7 +376,9 @@ private:
     bool withUndo_ = false;
     // The text after each checked step, for the undo to go back to.
     QStringList history_;
-    ScriptColouring engine_;
+    OwnLines ownLines_;
+    EngineHost& host_;
+    ScriptColouring& engine_;
     MirrorEditor mirror_;
     bool pending_ = false;
     int caret_ = 0;

@@ -1,6 +1,6 @@
 // The plan table at login, through the real login dialog and main window: servers that explain
-// without one get nothing sent, nothing traced and nothing written; Oracle gets the creation
-// statement on every login, a refusal being the normal answer after the first.
+// without one get nothing sent, nothing traced and nothing written; Oracle's rules ask whether the
+// session sees a plan table and create one only where it sees none.
 #include "dbaccess/dialect.h"
 #include "dbaccess/gateway.h"
 #include "dbaccess/login_command_line.h"
@@ -14,6 +14,7 @@
 #include "support/trace_log.h"
 #include "testing/batch_wait.h"
 #include "testing/login_fixture.h"
+#include "testing/login_wait.h"
 #include "testing/modal_driver.h"
 #include "testing/odbc_test_env.h"
 #include "testing/scripted_platform.h"
@@ -68,6 +69,7 @@ protected:
         answerLogin();
         main_ = new MDIMain;
         main_->Load();
+        ASSERT_TRUE(tsn::testing::waitForLogin(main_));
         ASSERT_TRUE(main_->Connected()) << platform_.allMessageText().toStdString();
     }
 
@@ -76,6 +78,7 @@ protected:
         main_->action(QStringLiteral("mnuFileDisconnect"))->trigger();
         answerLogin();
         main_->action(QStringLiteral("mnuFileConnect"))->trigger();
+        ASSERT_TRUE(tsn::testing::waitForLogin(main_));
         ASSERT_TRUE(main_->Connected()) << platform_.allMessageText().toStdString();
     }
 
@@ -140,25 +143,88 @@ TEST_F(PlanTableLogin, APostgresSchemaGetsNoPlanTable)
     EXPECT_EQ(tables->text(0), QStringLiteral("0"));
 }
 
+// A database of its own on the MariaDB test server, which is read by Oracle's rules, with a
+// PLAN_TABLE or without; dropped when the object goes.
+class MariadbScratch {
+public:
+    MariadbScratch(const LoginValues& server, bool withPlanTable)
+        : server_(server), name_(QStringLiteral("tsn_plan_%1_%2")
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(withPlanTable ? 1 : 0))
+    {
+        run(server_, QStringLiteral("CREATE DATABASE %1").arg(name_));
+        if (withPlanTable)
+            run(login(), QStringLiteral("CREATE TABLE PLAN_TABLE (statement_id VARCHAR(30))"));
+    }
+    ~MariadbScratch() { run(server_, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_)); }
+
+    LoginValues login() const
+    {
+        return {tsn::testing::withDatabase(server_.service, name_), server_.user, server_.password};
+    }
+
+private:
+    static void run(const LoginValues& login, const QString& sql)
+    {
+        Gateway gateway;
+        gateway.setLogin(login.service, login.user, login.password);
+        const LoginOutcome opened = gateway.open();
+        ASSERT_FALSE(opened) << opened->description().toStdString();
+        const WorkOutcome failure = gateway.execute(sql);
+        ASSERT_FALSE(failure) << failure->description().toStdString();
+    }
+
+    LoginValues server_;
+    QString name_;
+};
+
+TEST_F(PlanTableLogin, ThePlanTableIsCreatedOnlyWhereTheSessionSeesNone)
+{
+    const auto server = tsn::testing::mariadbLogin();
+    if (!server)
+        GTEST_SKIP() << tsn::testing::noMariadbReason().toStdString();
+    const QString probe = *oracleDialect().planTableProbe();
+    const QString statement = *oracleDialect().planTableStatement();
+    struct Case {
+        const char* name;
+        bool withPlanTable;
+        qsizetype creations;
+    } cases[] = {{"a plan table is seen", true, 0}, {"none is seen", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MariadbScratch scratch(*server, c.withPlanTable);
+        const qsizetype probes = traceLog().entries().count(probe);
+        const qsizetype creations = traceLog().entries().count(statement);
+        logIn(scratch.login());
+        EXPECT_EQ(traceLog().entries().count(probe), probes + 1);
+        EXPECT_EQ(traceLog().entries().count(statement), creations + c.creations);
+        // This server refuses the creation: silently, as Oracle's refusal is.
+        EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
+        EXPECT_FALSE(BusyPointer::isBusy());
+        main_->setNoToAll(true);
+        main_->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Only with a real Oracle service (TESSELLON_TEST_ORACLE="user|password|service").
-TEST_F(PlanTableLogin, OracleGetsTheCreationStatementTracedOnEveryLoginAndARefusalIsSilent)
+TEST_F(PlanTableLogin, OracleSeesAPlanTableAtEveryLoginAndCreatesNone)
 {
     const auto oracle = tsn::testing::loginFromEnvironment("TESSELLON_TEST_ORACLE");
     if (!oracle)
         GTEST_SKIP() << "no Oracle service: TESSELLON_TEST_ORACLE is not set";
+    const QString probe = *oracleDialect().planTableProbe();
     const QString statement = *oracleDialect().planTableStatement();
+    const qsizetype probed = traceLog().entries().count(probe);
     const qsizetype traced = traceLog().entries().count(statement);
 
+    // Since 10g the public synonym PLAN_TABLE is seen by every session.
     logIn(*oracle);
-    connectAgain(); // the table is there now: the server refuses, nothing is shown
-    EXPECT_EQ(traceLog().entries().count(statement), traced + 2);
+    connectAgain();
+    EXPECT_EQ(traceLog().entries().count(probe), probed + 2);
+    EXPECT_EQ(traceLog().entries().count(statement), traced);
     EXPECT_TRUE(platform_->messages.empty()) << platform_.allMessageText().toStdString();
     EXPECT_FALSE(BusyPointer::isBusy());
-    EXPECT_EQ(modDatabase::Get_Recordset(QStringLiteral("SELECT COUNT(*) FROM USER_TABLES WHERE "
-                                                        "TABLE_NAME = 'PLAN_TABLE'"),
-                                         0)
-                  ->text(0),
-              QStringLiteral("1"));
 
     frmQuery& window = runWithPlan(QStringLiteral("SELECT * FROM DUAL"));
     ASSERT_GE(window.grdEP()->Rows(), 3);

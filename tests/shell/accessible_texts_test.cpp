@@ -4,6 +4,7 @@
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "shell/frm_about.h"
+#include "shell/frm_connecting.h"
 #include "shell/frm_login.h"
 #include "shell/frm_options.h"
 #include "shell/frm_splash.h"
@@ -103,10 +104,15 @@ TEST_F(AccessibleTexts, EveryDialogSaysWhatItShows)
 {
     tsn::TraceLog log;
     std::unique_ptr<QWidget> windows[] = {
-        std::make_unique<frmLogin>(main_),      std::make_unique<frmOptions>(main_),
-        std::make_unique<frmSavePrompt>(main_), std::make_unique<frmFavorites>(main_),
-        std::make_unique<frmError>(main_),      std::make_unique<frmTrace>(log, main_),
-        std::make_unique<frmAbout>(main_),      std::make_unique<frmSplash>([] {}),
+        std::make_unique<frmLogin>(main_),
+        std::make_unique<frmOptions>(main_),
+        std::make_unique<frmSavePrompt>(main_),
+        std::make_unique<frmFavorites>(main_),
+        std::make_unique<frmError>(main_),
+        std::make_unique<frmTrace>(log, main_),
+        std::make_unique<frmAbout>(main_),
+        std::make_unique<frmSplash>([] {}),
+        std::make_unique<frmConnecting>(QStringLiteral("sales.db"), main_),
     };
     for (const auto& window : windows) {
         window->show();

@@ -6,6 +6,7 @@
 #include "shell/frm_login.h"
 #include "shell/mdi_main.h"
 #include "testing/login_fixture.h"
+#include "testing/login_wait.h"
 #include "testing/modal_driver.h"
 #include "testing/odbc_test_env.h"
 
@@ -71,6 +72,7 @@ protected:
         } else {
             main_->action(QStringLiteral("mnuFileConnect"))->trigger();
         }
+        tsn::testing::waitForLogin(main_);
         return seen;
     }
 

@@ -11,6 +11,7 @@
 #include "shell/query_commands.h"
 #include "shell/recent_files_menu.h"
 #include "testing/file_bytes.h"
+#include "testing/login_wait.h"
 #include "testing/temp_database.h"
 
 #include <QMdiArea>
@@ -157,7 +158,8 @@ TEST_F(MainWindowParts, TheLeftPaneWaitsForItsHostsDatabaseAndSaysSo)
 {
     BusyDatabase host;
     QWidget frame;
-    BrowserPane pane(host, &frame, nullptr);
+    Gateway gateway;
+    BrowserPane pane(host, gateway, &frame, nullptr);
     EXPECT_EQ(pane.helpStandIn(pane.tabLeft()), QStringLiteral("trvObjects"));
     EXPECT_EQ(pane.helpStandIn(pane.trvObjects()), QString()) << "a tree stands for itself";
 
@@ -198,6 +200,7 @@ TEST_F(MainWindowParts, TheConnectionLogsInOnItsOwnGatewayAndShowsAFailureItself
 
         connection.login({db.folder() + QStringLiteral("/missing.db"), QStringLiteral("scott"),
                           QStringLiteral("Secret;Pw=1")});
+        ASSERT_TRUE(tsn::testing::waitForLogin(connection));
         ASSERT_EQ(platform_->messages.size(), 1u);
         EXPECT_TRUE(platform_->messages.front().text.startsWith(
             QLatin1String("Database connection problem")));
@@ -208,6 +211,7 @@ TEST_F(MainWindowParts, TheConnectionLogsInOnItsOwnGatewayAndShowsAFailureItself
         EXPECT_EQ(host.panels.mid(1, 2), (QStringList{QString(), QString()}));
 
         connection.login({db.path(), QStringLiteral("scott"), QStringLiteral("tiger")});
+        ASSERT_TRUE(tsn::testing::waitForLogin(connection));
         EXPECT_EQ(platform_->messages.size(), 1u);
         EXPECT_TRUE(connection.Connected());
         EXPECT_NE(connection.dialect(), nullptr);

@@ -9,6 +9,7 @@
 #include "shell/mdi_main.h"
 #include "support/trace_log.h"
 #include "testing/login_fixture.h"
+#include "testing/login_wait.h"
 #include "testing/modal_driver.h"
 #include "testing/scripted_platform.h"
 
@@ -114,6 +115,7 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
     ASSERT_TRUE(waitUntil([&] { return loads == 1 && main_ && main_->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] { return findWindow("frmSplash") == nullptr; }))
         << "the splash closes";
+    ASSERT_TRUE(tsn::testing::waitForLogin(main_));
 
     EXPECT_EQ(userSeen, QStringLiteral("scott"));
     EXPECT_EQ(passwordSeen, kPassword);
@@ -188,6 +190,7 @@ TEST_F(MainWindowRun, SplashMainWindowLoginDisconnectAndClose)
     // A failed login: the gateway's message, empty panels 2 and 3, menus as they were.
     answerLogin(appFolder_.filePath(QStringLiteral("missing.db")));
     main_->action("mnuFileConnect")->trigger();
+    ASSERT_TRUE(tsn::testing::waitForLogin(main_));
     ASSERT_EQ(platform_->messages.size(), 1u);
     EXPECT_TRUE(
         platform_->messages.front().text.startsWith(QLatin1String("Database connection problem")));

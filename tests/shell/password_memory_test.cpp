@@ -10,6 +10,7 @@
 #include "support/options.h"
 #include "support/options_file.h"
 #include "testing/login_fixture.h"
+#include "testing/login_wait.h"
 #include "testing/memory_scan.h"
 #include "testing/modal_driver.h"
 #include "testing/scripted_platform.h"
@@ -127,12 +128,14 @@ TEST_F(PasswordInMemory, FromTheCommandLineAfterAFailedAndASuccessfulLogin)
     startWith(appFolder_.filePath(QStringLiteral("missing.db")));
     answerLogin(appFolder_.filePath(QStringLiteral("missing.db")));
     main_->Load();
+    ASSERT_TRUE(tsn::testing::waitForLogin(main_));
     ASSERT_FALSE(main_->Connected());
     ASSERT_EQ(platform_->messages.size(), 1u) << "the connection problem";
     EXPECT_EQ(password_.plainCopies(), 0u) << "after a failed login";
 
     answerLogin(database_.path());
     main_->action(QStringLiteral("mnuFileConnect"))->trigger();
+    ASSERT_TRUE(tsn::testing::waitForLogin(main_));
     ASSERT_TRUE(main_->Connected()) << platform_.allMessageText().toStdString();
     EXPECT_EQ(password_.plainCopies(), 0u) << "after a successful login";
 
@@ -152,6 +155,7 @@ TEST_F(PasswordInMemory, TypedIntoTheDialogAfterALoginAndAfterTheProgramEnds)
 {
     answerLogin(database_.path(), true);
     main_->Load();
+    ASSERT_TRUE(tsn::testing::waitForLogin(main_));
     ASSERT_TRUE(main_->Connected()) << platform_.allMessageText().toStdString();
     EXPECT_EQ(password_.plainCopies(), 0u) << "after a successful login";
 

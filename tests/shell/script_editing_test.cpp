@@ -2,6 +2,7 @@
 // line and column in a panel after the status bar's own, and Undo and Redo in the Edit menu, a
 // word of typing at a time.
 #include "dbaccess/gateway.h"
+#include "editor/block_lines.h"
 #include "editor/colour_coding.h"
 #include "editor/rtf_reader.h"
 #include "editor/script_text_edit.h"
@@ -34,7 +35,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -119,16 +123,27 @@ TEST_F(ScriptEditing, TheCaretPanelIsRightAtOpenAndWhenTheActiveWindowChanges)
     }
 }
 
+// Types the lines into a new query window with the colour coding on, Enter between them, and
+// copies them all with Ctrl+A, Ctrl+C.
+QPlainTextEdit* typeAndCopy(MDIMain& main, const QStringList& lines)
+{
+    modFunctions::Options().ColourCodeScript = 1;
+    QPlainTextEdit* edit = main.New_Query()->txtSQL();
+    edit->setFocus();
+    for (const QString& line : lines) {
+        if (&line != &lines.front())
+            QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, line);
+    }
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    return edit;
+}
+
 // A copy of the script carries its colours as rich text, for a mail or a document.
 TEST_F(ScriptEditing, CopyingTheScriptCarriesItsColoursAsRichText)
 {
-    modFunctions::Options().ColourCodeScript = 1;
-    frmQuery* query = main_->New_Query();
-    QPlainTextEdit* edit = query->txtSQL();
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral("select x from t"));
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    typeAndCopy(*main_, {QStringLiteral("select x from t")});
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->text(), QStringLiteral("SELECT x FROM t"));
@@ -139,6 +154,56 @@ TEST_F(ScriptEditing, CopyingTheScriptCarriesItsColoursAsRichText)
     EXPECT_EQ(probe.charFormat().foreground().color(), QColor(0, 0, 255));
     probe.setPosition(8);
     EXPECT_FALSE(probe.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+}
+
+// A copy of a script with keywords, literals, operators and a comment carries each character in the
+// colour its line's runs give, and those are the whole rebuild's.
+TEST_F(ScriptEditing, ACopyCarriesTheColoursOfEachLinesRuns)
+{
+    QPlainTextEdit* edit =
+        typeAndCopy(*main_, {QStringLiteral("select 'a = b or c' from t -- for x = 1"),
+                             QStringLiteral("where \"n <> m\" <> 2 and y ")});
+
+    // Each character's colour by the runs of its line; the line break none.
+    QTextDocument* document = edit->document();
+    std::vector<int> byRuns;
+    QString text;
+    std::vector<tsn::ColourRun> runs;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const tsn::LineState* state = tsn::blockLineState(block);
+        ASSERT_TRUE(state && state->coloured);
+        const int start = int(byRuns.size());
+        byRuns.resize(size_t(start + block.length()), tsn::kColourDefault);
+        for (const tsn::ColourRun& run : state->runs) {
+            std::fill_n(byRuns.begin() + start + run.start, run.length, run.colour);
+            runs.push_back({int(text.size()) + run.start, run.length, run.colour});
+        }
+        text += block.text() + QStringLiteral("\r\n");
+    }
+    text.chop(2);
+    bool pending = false;
+    const tsn::RtfContent rebuilt =
+        tsn::readRtf(tsn::rebuildScript(text, 0, pending, true).document);
+    EXPECT_EQ(text, rebuilt.text);
+    ASSERT_EQ(runs, rebuilt.runs);
+
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    QTextDocument pasted;
+    pasted.setHtml(copied->html());
+    ASSERT_EQ(pasted.toPlainText(), document->toPlainText());
+    std::set<int> seen;
+    for (int i = 0; i < pasted.characterCount() - 1; ++i) {
+        if (pasted.characterAt(i) == QChar::ParagraphSeparator)
+            continue;
+        QTextCursor probe(&pasted);
+        probe.setPosition(i + 1); // the format of the character before
+        const QTextCharFormat wanted = tsn::colourFormat(byRuns[size_t(i)]);
+        EXPECT_EQ(probe.charFormat().foreground().color(), wanted.foreground().color())
+            << "character " << i;
+        seen.insert(byRuns[size_t(i)]);
+    }
+    EXPECT_GE(seen.size(), 3u) << "statements, operators and the editor's own colour";
 }
 
 // Each Undo takes back one word with what follows it, a line break on its own, and Redo (menu,

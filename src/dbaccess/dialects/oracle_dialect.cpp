@@ -64,6 +64,14 @@ public:
             " order  by spid");
     }
 
+    // Since 10g every session sees the public synonym PLAN_TABLE, which points to a table of
+    // the session's own with the server's current layout; a table created in the user's schema
+    // would hide it behind one shared by all the user's sessions, in this old layout.
+    std::optional<QString> planTableProbe() const override
+    {
+        return QStringLiteral("SELECT 1 FROM PLAN_TABLE WHERE 1 = 0");
+    }
+
     std::optional<QString> planTableStatement() const override
     {
         return QStringLiteral("CREATE TABLE PLAN_TABLE ("

@@ -8,6 +8,7 @@
 #include "shell/frm_login.h"
 #include "shell/mdi_main.h"
 #include "testing/login_fixture.h"
+#include "testing/login_wait.h"
 #include "testing/modal_driver.h"
 #include "testing/odbc_test_env.h"
 #include "testing/scripted_platform.h"
@@ -54,6 +55,7 @@ protected:
         });
         main_ = new MDIMain;
         main_->Load();
+        tsn::testing::waitForLogin(main_);
     }
 
     void expectConnectionProblem(const QString& detailsPart, const QString& password)

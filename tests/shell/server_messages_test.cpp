@@ -6,6 +6,7 @@
 #include "testing/batch_wait.h"
 #include "testing/odbc_test_env.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
@@ -22,8 +23,11 @@ protected:
         const auto pg = tsn::testing::postgresLogin();
         if (!pg)
             GTEST_SKIP() << tsn::testing::noPostgresReason().toStdString();
-        const tsn::LoginValues login = postgres_.emplace(*pg).login();
-        modDatabase::Set_Connection_String(login.service, login.user, login.password);
+        login(postgres_.emplace(*pg).login());
+    }
+    void login(const tsn::LoginValues& values)
+    {
+        modDatabase::Set_Connection_String(values.service, values.user, values.password);
         ASSERT_TRUE(modDatabase::Open_Connection()) << platform_.allMessageText().toStdString();
     }
     void TearDown() override
@@ -33,7 +37,8 @@ protected:
         postgres_.reset();
     }
 
-    // The script typed into a new query window and run with F5; the messages pane's lines.
+    // The script typed into a new query window, Enter at each line break, and run with F5; the
+    // messages pane's lines.
     QStringList run(const QString& script)
     {
         trigger("mnuFileNew");
@@ -41,7 +46,12 @@ protected:
         if (!query_)
             return {QStringLiteral("no query window")};
         query_->txtSQL()->setFocus();
-        QTest::keyClicks(query_->txtSQL(), script);
+        const QStringList lines = script.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(query_->txtSQL(), Qt::Key_Return);
+            QTest::keyClicks(query_->txtSQL(), lines[i]);
+        }
         QTest::keyClick(query_->txtSQL(), Qt::Key_F5);
         if (!tsn::testing::waitForBatch(*query_))
             return {QStringLiteral("the batch did not end")};
@@ -74,6 +84,36 @@ TEST_F(ServerMessages, NoticesStandUnderTheirStatementAndABodyTheServerRejectsFa
         << lines[7].toStdString();
     EXPECT_EQ(lines.mid(8), (QStringList{"Query Complete.", "Query Complete", "Query Complete.",
                                          "NOTICE: twice 21"}));
+    EXPECT_EQ(query_->panelText(1), "Query batch complete with errors.");
+}
+
+// Only with a real Oracle service (TESSELLON_TEST_ORACLE="user|password|service").
+class OracleServerMessages : public ServerMessages {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        const auto oracle = tsn::testing::loginFromEnvironment("TESSELLON_TEST_ORACLE");
+        if (!oracle)
+            GTEST_SKIP() << "no Oracle service: TESSELLON_TEST_ORACLE is not set";
+        login(*oracle);
+    }
+};
+
+TEST_F(OracleServerMessages, AProcedureStoredWithCompilationErrorsFailsAndListsThem)
+{
+    const QString name =
+        QStringLiteral("TSN_BROKEN_%1").arg(QCoreApplication::applicationPid() % 100000);
+    const QStringList lines =
+        run(QStringLiteral("CREATE OR REPLACE PROCEDURE %1 IS BEGIN no_such_thing; END;\n/\n"
+                           "DROP PROCEDURE %1")
+                .arg(name));
+    ASSERT_GE(lines.size(), 4) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("ORA-24344"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QLatin1String("    (CREATE OR REPLACE PROCEDURE TS...)")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(QLatin1String("PLS-00201"))) << lines[2].toStdString();
+    EXPECT_EQ(lines.back(), "Query Complete");
     EXPECT_EQ(query_->panelText(1), "Query batch complete with errors.");
 }
 

@@ -26,7 +26,8 @@ std::optional<StoredUnit> unitOf(const QString& statement)
                        R"(JAVA\s+SOURCE|LIBRARY))");
     static const QRegularExpression create(
         leading + QStringLiteral(R"(CREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NON)?EDITIONABLE\s+)?)") +
-            kind + QStringLiteral(R"(\s+(?:IF\s+NOT\s+EXISTS\s+)?)") + name +
+            QStringLiteral(R"((?:AND\s+(?:RESOLVE|COMPILE)\s+(?:NOFORCE\s+)?)?)") + kind +
+            QStringLiteral(R"(\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:NAMED\s+)?)") + name +
             QStringLiteral(R"((?:\s*\.\s*)") + name + QStringLiteral(")?"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression alter(

@@ -251,6 +251,22 @@ void ConnectionController::planTableDone()
 {
     stage_ = Stage::None;
     host_.loggedIn();
+    showLoginWarnings();
+}
+
+// What the server warned of as the session opened (a password about to expire): said once, over
+// the first query window, as information; the login itself succeeded.
+void ConnectionController::showLoginWarnings()
+{
+    const QStringList warnings = gateway_.takeLoginWarnings();
+    if (warnings.isEmpty())
+        return;
+    MessageRequest request;
+    request.title = application::title();
+    request.text = QStringLiteral("The server warned at login:\n") + warnings.join(u'\n');
+    request.icon = MsgIcon::Information;
+    request.buttons = MsgButtons::Ok;
+    Platform::current().messages().showOverActiveWindow(request);
 }
 
 } // namespace tsn

@@ -89,6 +89,7 @@ private:
     void createPlanTable(const QString& statement);
     bool planTableAnswered(const WorkOutcome& failure);
     void planTableDone();
+    void showLoginWarnings();
     void closeConnectingBox();
     // Drops whatever the login has pending: the request, the box, the busy pointer, the password.
     void endLogin();

@@ -20,8 +20,9 @@ constexpr std::size_t runBound(std::size_t count, std::size_t run, std::size_t r
     return count * run / runs;
 }
 
-// Runs work(0) .. work(runs - 1) at once, work(0) on this thread, and returns when all have
-// ended; then the first failure (by run) passes on.
+// Runs work(0) .. work(runs - 1) at once, each on a thread of its own, and returns when all have
+// ended; then the first failure (by run) passes on. (Giving one run to the calling thread made a
+// sort of a million texts a tenth slower.)
 template <typename Work> void inParallel(std::size_t runs, const Work& work)
 {
     std::vector<std::exception_ptr> failures(runs);
@@ -35,10 +36,8 @@ template <typename Work> void inParallel(std::size_t runs, const Work& work)
     {
         std::vector<std::jthread> threads;
         threads.reserve(runs);
-        for (std::size_t run = 1; run < runs; ++run)
+        for (std::size_t run = 0; run < runs; ++run)
             threads.emplace_back(guarded, run);
-        if (runs > 0)
-            guarded(0);
     }
     for (const std::exception_ptr& failure : failures)
         if (failure)

@@ -32,7 +32,7 @@ TEST(ParallelRuns, BoundsCoverEveryItemOnce)
     }
 }
 
-TEST(ParallelRuns, EveryRunOnceTheFirstOnThisThread)
+TEST(ParallelRuns, EveryRunOnceEachOnAThreadOfItsOwn)
 {
     std::vector<std::atomic<int>> calls(6);
     std::vector<std::thread::id> where(6);
@@ -42,9 +42,11 @@ TEST(ParallelRuns, EveryRunOnceTheFirstOnThisThread)
     });
     for (const auto& count : calls)
         EXPECT_EQ(count.load(), 1);
-    EXPECT_EQ(where[0], std::this_thread::get_id());
-    for (std::size_t run = 1; run < where.size(); ++run)
+    for (std::size_t run = 0; run < where.size(); ++run) {
         EXPECT_NE(where[run], std::this_thread::get_id());
+        for (std::size_t other = 0; other < run; ++other)
+            EXPECT_NE(where[run], where[other]);
+    }
 }
 
 TEST(ParallelRuns, FirstFailureByRunPassesOnAfterAllEnded)

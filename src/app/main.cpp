@@ -46,8 +46,9 @@ int main(int argc, char** argv)
     splash->show();
     const int code = app.exec();
     // A driver that does not answer keeps its connection's thread; the program ends all the same,
-    // without running the destructors that thread may still need.
-    if (!tsn::ConnectionWorker::waitForEnded(std::chrono::seconds(2))) {
+    // without running the destructors that thread may still need. A running batch has had a
+    // second already, as its window closed: two in all.
+    if (!tsn::ConnectionWorker::waitForEnded(std::chrono::seconds(1))) {
         std::fflush(nullptr);
         std::_Exit(code);
     }

@@ -27,10 +27,13 @@ StatementShape shapeOf(const QStringView* words, int count, ScriptDialect dialec
         }
         return false;
     };
-    if (!is(0, {"CREATE"}))
-        return dialect == ScriptDialect::Oracle && is(0, {"DECLARE", "BEGIN"})
-                   ? StatementShape::OracleBlock
-                   : StatementShape::Statement;
+    if (!is(0, {"CREATE"})) {
+        // A query that declares its own functions holds their semicolons.
+        const bool block =
+            is(0, {"DECLARE", "BEGIN"}) || (is(0, {"WITH"}) && is(1, {"FUNCTION", "PROCEDURE"}));
+        return dialect == ScriptDialect::Oracle && block ? StatementShape::OracleBlock
+                                                         : StatementShape::Statement;
+    }
     int i = 1;
     switch (dialect) {
     case ScriptDialect::Oracle:
@@ -38,7 +41,11 @@ StatementShape shapeOf(const QStringView* words, int count, ScriptDialect dialec
             i += 2;
         if (is(i, {"EDITIONABLE", "NONEDITIONABLE", "EDITIONING"}))
             ++i;
-        return is(i, {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"})
+        if (is(i, {"AND"}) && is(i + 1, {"RESOLVE", "COMPILE"}))
+            i += 2;
+        if (is(i, {"NOFORCE"}))
+            ++i;
+        return is(i, {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE", "JAVA"})
                    ? StatementShape::OracleBlock
                    : StatementShape::Statement;
     case ScriptDialect::SQLite:
@@ -58,7 +65,7 @@ StatementShape shapeOf(const QStringView* words, int count, ScriptDialect dialec
 
 StatementShape statementShapeAt(QStringView text, qsizetype pos, ScriptDialect dialect)
 {
-    constexpr int kWords = 5;
+    constexpr int kWords = 8;
     QStringView words[kWords];
     int count = 0;
     LexState state;
@@ -72,6 +79,15 @@ StatementShape statementShapeAt(QStringView text, qsizetype pos, ScriptDialect d
         if (piece.kind == LexKind::Comment) {
             pos = piece.end;
             continue;
+        }
+        // A block's label: <<outer>> DECLARE ...
+        if (count == 0 && dialect == ScriptDialect::Oracle && c == u'<' &&
+            at(text, pos + 1) == u'<') {
+            const qsizetype close = text.indexOf(u">>", pos + 2);
+            if (close > 0) {
+                pos = close + 2;
+                continue;
+            }
         }
         if (piece.kind != LexKind::Code || !isWordCharacter(c))
             break;

@@ -15,6 +15,9 @@ struct BatchSettings {
     bool showPlan = false;
     // 0: every row.
     long maxRecords = 0;
+    // The script's SET SERVEROUTPUT ON (Oracle): the server's output is read after each
+    // statement. The script switches it as it runs.
+    bool serverOutput = false;
 };
 
 } // namespace tsn

@@ -45,6 +45,9 @@ public:
     bool hasErrors() const { return errors_; }
     // A failure of the batch as a whole: the error flag and the message.
     void failBatch(const QString& message);
+    // SET SERVEROUTPUT ON|OFF of the script, from here on; read as settings().serverOutput.
+    void setServerOutput(bool on) { settings_.serverOutput = on; }
+    const BatchSettings& settings() const { return settings_; }
 
 private:
     DbConnection& connection() const;

@@ -1,6 +1,6 @@
 // Scripts without client commands or blocks: the statements sent are those this program sent
 // before it knew either, captured from that program and held here as they stood.
-#include "query/statement_batch.h"
+#include "query/script_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -317,11 +317,14 @@ const OrdinaryScript kScripts[] = {
      {{G, u"set search_path = public"}, {S, u"select 1"}}},
 };
 
+// What the batch sends: the script's steps, every one a statement.
 Sent sentFor(const QString& script, ScriptDialect dialect)
 {
     Sent sent;
-    for (const tsn::cQuery& q : tsn::Split_Queries(tsn::Remove_Comments(script, dialect), dialect))
-        sent.emplace_back(q.QueryType.toStdString(), q.QueryString.toStdU16String());
+    for (const tsn::ScriptStep& step : tsn::scriptSteps(script, dialect)) {
+        EXPECT_EQ(step.kind, tsn::ScriptStep::Kind::Statement);
+        sent.emplace_back(step.type.toStdString(), step.text.toStdU16String());
+    }
     return sent;
 }
 

@@ -31,6 +31,9 @@ void ScriptSink::statement(const QString& type, const QString& text)
 
 void ScriptSink::message(const QString& text)
 {
+    // Every client command says something: a Stop between statements ends the walk here.
+    if (channel_.stopRequested())
+        throw Stopped{};
     channel_.post([text](BatchView& view) { view.Add_Message(text); });
 }
 

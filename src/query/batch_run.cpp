@@ -196,8 +196,9 @@ void runStatements(const std::shared_ptr<RunState>& s, const BatchJob& job, Stat
                             runOne(++number, type, text);
                         });
         ScriptWalk walk(sink, job.dialect, job.folder);
-        s->statements = statementCount(scriptSteps(job.text, job.dialect));
-        if (!walk.run(job.text, job.fileName))
+        const std::vector<ScriptStep> script = scriptSteps(job.text, job.dialect);
+        s->statements = statementCount(script);
+        if (!walk.run(script, job.fileName))
             throw Stopped{}; // the user cancelled a question
         // What the comment hid did not run: a failure, said where the statements' messages end.
         if (const int line = unclosedCommentLine(job.text, job.dialect))

@@ -51,9 +51,14 @@ ScriptWalk::ScriptWalk(Sink& sink, ScriptDialect dialect, const QString& folder)
 
 bool ScriptWalk::run(const QString& script, const QString& fileName)
 {
+    return run(scriptSteps(script, dialect_), fileName);
+}
+
+bool ScriptWalk::run(const std::vector<ScriptStep>& steps, const QString& fileName)
+{
     if (!fileName.isEmpty())
         running_.append(QFileInfo(fileName).canonicalFilePath());
-    return runSteps(scriptSteps(script, dialect_), scriptFolder_);
+    return runSteps(steps, scriptFolder_);
 }
 
 bool ScriptWalk::runSteps(const std::vector<ScriptStep>& steps, const QString& folder)

@@ -37,6 +37,8 @@ public:
     // fileName: the script's own file, if it has one. Returns false when the user cancelled a
     // question: nothing after it ran.
     bool run(const QString& script, const QString& fileName = {});
+    // The same for a script already read into steps.
+    bool run(const std::vector<ScriptStep>& steps, const QString& fileName = {});
 
 private:
     bool runSteps(const std::vector<ScriptStep>& steps, const QString& folder);

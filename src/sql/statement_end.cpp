@@ -3,6 +3,7 @@
 #include "sql/script_lines.h"
 #include "sql/sql_lexer.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace tsn {
@@ -61,6 +62,24 @@ StatementShape shapeOf(const QStringView* words, int count, ScriptDialect dialec
     return StatementShape::Statement;
 }
 
+// The piece at pos, read from a short stretch of the text: a piece of code runs on to the next
+// literal or comment, perhaps the end of the script, and read whole at every statement it would
+// make a long script's split quadratic. Only a comment's end is used, so a comment that runs past
+// the stretch is read again whole.
+LexPiece pieceAt(QStringView text, qsizetype pos, ScriptDialect dialect)
+{
+    constexpr qsizetype kLook = 512;
+    const qsizetype stretch = std::min(text.size() - pos, kLook);
+    LexState state;
+    LexPiece piece = nextLexPiece(text.sliced(pos, stretch), 0, state, dialect);
+    if (piece.kind != LexKind::Comment || piece.end < stretch) {
+        piece.end += pos;
+        return piece;
+    }
+    state = LexState();
+    return nextLexPiece(text, pos, state, dialect);
+}
+
 } // namespace
 
 StatementShape statementShapeAt(QStringView text, qsizetype pos, ScriptDialect dialect)
@@ -68,14 +87,13 @@ StatementShape statementShapeAt(QStringView text, qsizetype pos, ScriptDialect d
     constexpr int kWords = 8;
     QStringView words[kWords];
     int count = 0;
-    LexState state;
     while (pos < text.size() && count < kWords) {
         const QChar c = text[pos];
         if (isSpaceOrTab(c) || isLineBreak(c)) {
             ++pos;
             continue;
         }
-        const LexPiece piece = nextLexPiece(text, pos, state, dialect);
+        const LexPiece piece = pieceAt(text, pos, dialect);
         if (piece.kind == LexKind::Comment) {
             pos = piece.end;
             continue;

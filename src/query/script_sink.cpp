@@ -1,6 +1,7 @@
 #include "query/script_sink.h"
 
 #include "dbaccess/db_connection.h"
+#include "dbaccess/dialect.h"
 #include "dbaccess/recordset.h"
 #include "query/failure_message.h"
 #include "support/app_error.h"
@@ -8,15 +9,6 @@
 #include <memory>
 
 namespace tsn::batch {
-namespace {
-
-// A text as an SQL literal: the name comes from the script, so it is quoted, never pasted.
-QString literal(QString text)
-{
-    return QLatin1Char('\'') + text.replace(u'\'', QStringLiteral("''")) + QLatin1Char('\'');
-}
-
-} // namespace
 
 ScriptSink::ScriptSink(Channel& channel, StatementSteps& steps, DbConnection* connection,
                        RunOne runOne)
@@ -65,10 +57,11 @@ void ScriptSink::serverOutput(bool on)
 void ScriptSink::showErrors(const QString& type, const QString& name)
 {
     const QString unit = type + QLatin1Char(' ') + name;
+    // The names come from the script: quoted as literals, never pasted.
     const QString query =
         QStringLiteral("SELECT line || '/' || position, text FROM user_errors WHERE type = %1 "
                        "AND name = %2 ORDER BY sequence")
-            .arg(literal(type), literal(name));
+            .arg(sqlStringLiteral(type), sqlStringLiteral(name));
     try {
         if (!connection_)
             throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),

@@ -234,6 +234,25 @@ TEST_P(BatchRunTest, SubstitutionVariablesAreAskedOnceAndCancelEndsTheBatch)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from t where id = 9")), "0");
 }
 
+TEST_P(BatchRunTest, ShowErrorsListsTheCompileErrorsOfTheUnitFromTheDictionary)
+{
+    // The dictionary view as Oracle has it, in a table of the test's own; the names come from
+    // the script and reach the query as literals, quotes and all.
+    BatchRun run(view_, modDatabase::gateway());
+    runToEnd(run, script(QStringLiteral(
+                      "create table user_errors (name varchar(30), type varchar(30), "
+                      "sequence integer, line integer, position integer, text varchar(200));\n"
+                      "insert into user_errors values ('O''Brien', 'PROCEDURE', 1, 3, 5, "
+                      "'PLS-00201: identifier ''X'' must be declared'), "
+                      "('P', 'PROCEDURE', 1, 1, 1, 'other');\n"
+                      "SHOW ERRORS PROCEDURE \"O'Brien\"\nSHOW ERRORS PROCEDURE q")));
+    EXPECT_EQ(view_.events.filter(QRegularExpression("^message:.")),
+              (QStringList{"message:Query Complete", "message:Query Complete",
+                           "message:SHOW ERRORS: errors for PROCEDURE O'Brien:",
+                           "message:3/5 PLS-00201: identifier 'X' must be declared",
+                           "message:SHOW ERRORS: no errors for PROCEDURE Q"}));
+}
+
 TEST_P(BatchRunTest, SingleStatementsReportOnlyTheirOwnOutcome)
 {
     BatchRun run(view_, modDatabase::gateway());

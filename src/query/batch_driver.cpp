@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 tsn::BatchSettings frmQuery::batchSettings() const
@@ -53,6 +55,9 @@ void frmQuery::Run_Queries()
         job.text = run.text;
         job.firstLine = run.firstLine;
         job.settings = batchSettings();
+        job.fileName = fileName_;
+        job.folder =
+            fileName_.isEmpty() ? QDir::currentPath() : QFileInfo(fileName_).absolutePath();
         startBatch(job);
     });
 }

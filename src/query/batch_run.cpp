@@ -4,12 +4,15 @@
 #include "dbaccess/gateway.h"
 #include "query/batch_steps.h"
 #include "query/batch_view.h"
+#include "query/script_sink.h"
+#include "query/script_walk.h"
 #include "query/statement_batch.h"
 #include "support/app_error.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -163,7 +166,15 @@ private:
     std::shared_ptr<RunState> s_;
 };
 
-void runStatements(const std::shared_ptr<RunState>& s, const BatchJob& job, StatementSteps& steps)
+int statementCount(const std::vector<ScriptStep>& steps)
+{
+    return int(std::count_if(steps.begin(), steps.end(), [](const ScriptStep& step) {
+        return step.kind == ScriptStep::Kind::Statement;
+    }));
+}
+
+void runStatements(const std::shared_ptr<RunState>& s, const BatchJob& job, StatementSteps& steps,
+                   Channel& channel)
 {
     const auto runOne = [&](int number, const QString& type, const QString& statement) {
         if (s->control.stop.load())
@@ -177,12 +188,18 @@ void runStatements(const std::shared_ptr<RunState>& s, const BatchJob& job, Stat
     };
     switch (job.kind) {
     case BatchJob::Kind::Script: {
-        const colQueries queries =
-            Split_Queries(Remove_Comments(job.text, job.dialect), job.dialect);
-        s->statements = queries.Count();
         int number = 0;
-        for (const cQuery& query : queries)
-            runOne(++number, query.QueryType, query.QueryString);
+        // Files the script includes add to the count as they come.
+        ScriptSink sink(channel, steps, s->connection,
+                        [&](const QString& type, const QString& text) {
+                            s->statements = std::max(s->statements.load(), number + 1);
+                            runOne(++number, type, text);
+                        });
+        ScriptWalk walk(sink, job.dialect, job.folder);
+        const std::vector<ScriptStep> script = scriptSteps(job.text, job.dialect);
+        s->statements = statementCount(script);
+        if (!walk.run(script, job.fileName))
+            throw Stopped{}; // the user cancelled a question
         // What the comment hid did not run: a failure, said where the statements' messages end.
         if (const int line = unclosedCommentLine(job.text, job.dialect))
             steps.failBatch(QStringLiteral("Comment not closed: \"/*\" on line %1 has no \"*/\", "
@@ -246,7 +263,7 @@ void work(const std::shared_ptr<RunState>& s, const BatchJob& job, DbConnection&
     StatementSteps steps(channel, &connection, job.settings, s->control.stop);
     bool stopped = false;
     try {
-        runStatements(s, job, steps);
+        runStatements(s, job, steps, channel);
     } catch (const Stopped&) {
         stopped = true;
     } catch (...) {

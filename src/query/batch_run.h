@@ -38,6 +38,10 @@ struct BatchJob {
     // The script line the text starts on (a selection's first line), for the messages that
     // name a line.
     int firstLine = 0;
+    // Where a script's @file and \i find their files: the folder of the window's file, or the
+    // working folder for a script not saved. fileName: that file, if any.
+    QString folder{};
+    QString fileName{};
 };
 
 class BatchRun {

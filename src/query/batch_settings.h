@@ -15,7 +15,8 @@ struct BatchSettings {
     bool showPlan = false;
     // 0: every row.
     long maxRecords = 0;
-    // The server's own output (Oracle's DBMS_OUTPUT) read after each statement and shown.
+    // The script's SET SERVEROUTPUT ON (Oracle): the server's own output (DBMS_OUTPUT) is read
+    // after each statement and shown. The script switches it as it runs.
     bool serverOutput = false;
 };
 

@@ -45,7 +45,7 @@ public:
     bool hasErrors() const { return errors_; }
     // A failure of the batch as a whole: the error flag and the message.
     void failBatch(const QString& message);
-    // Switches the server's output on or off for the statements that follow.
+    // SET SERVEROUTPUT ON|OFF of the script: the server's output for the statements that follow.
     void setServerOutput(bool on);
 
 private:

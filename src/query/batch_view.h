@@ -59,6 +59,15 @@ public:
     // Brings the results pane to the front, as a batch without errors ends.
     virtual void showResultsTab() = 0;
 
+    // The value of a script's substitution variable (&name) from the user; false when the user
+    // cancels the batch.
+    virtual bool askSubstitution(const QString& name, QString& value)
+    {
+        (void)name;
+        (void)value;
+        return false;
+    }
+
     // Nothing more comes of this batch.
     virtual void batchEnded() = 0;
 };

@@ -16,6 +16,7 @@
 #include "support/report_error.h"
 
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -99,6 +100,19 @@ void ResultsPane::showPlanNotAvailable()
 {
     grdEP_->setTextMatrix(0, 0, QStringLiteral("Not available."));
     grdEP_->setColWidth(0, 2000);
+}
+
+bool ResultsPane::askSubstitution(const QString& name, QString& value)
+{
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("substitutionDialog"));
+    dialog.setWindowTitle(application::title());
+    dialog.setLabelText(QStringLiteral("Enter value for %1:").arg(name.toLower()));
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }
 
 void ResultsPane::showFailureBox(const QString& text)

@@ -83,6 +83,7 @@ public:
     void showPlanLines(Recordset& lines) override;
     void showPlanNotAvailable() override;
     void Show_Stats() override;
+    bool askSubstitution(const QString& name, QString& value) override;
     void showFailureBox(const QString& text) override;
     void showErrorReport(const AppError& error) override;
     void showMessagesTab() override;

@@ -90,8 +90,9 @@ int unclosedCommentLine(const QString& text, ScriptDialect dialect = ScriptDiale
 // Cuts at every ";" outside literals, quoted names and comments. A text without such a ";" is one
 // statement even when empty; an empty part between two ";" is a statement too. Blocks hold their
 // semicolons and run whole:
-// - Oracle: DECLARE or BEGIN blocks and CREATE [OR REPLACE] PROCEDURE, FUNCTION, PACKAGE [BODY],
-//   TRIGGER and TYPE [BODY] run to a line that holds only "/", or to the end of the text, and keep
+// - Oracle: DECLARE or BEGIN blocks (labelled ones too), WITH FUNCTION queries and CREATE [OR
+//   REPLACE] PROCEDURE, FUNCTION, PACKAGE [BODY], TRIGGER, TYPE [BODY] and JAVA SOURCE run to a
+//   line that holds only "/", or to the end of the text, and keep
 //   their last ";". A "/" line ends an ordinary statement too; one with nothing before it since
 //   the last statement ended is ignored, so nothing runs twice.
 // - SQLite: CREATE TRIGGER ... BEGIN ...; END; ends at the ";" after its END.

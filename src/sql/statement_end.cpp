@@ -3,6 +3,7 @@
 #include "sql/script_lines.h"
 #include "sql/sql_lexer.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace tsn {
@@ -27,10 +28,13 @@ StatementShape shapeOf(const QStringView* words, int count, ScriptDialect dialec
         }
         return false;
     };
-    if (!is(0, {"CREATE"}))
-        return dialect == ScriptDialect::Oracle && is(0, {"DECLARE", "BEGIN"})
-                   ? StatementShape::OracleBlock
-                   : StatementShape::Statement;
+    if (!is(0, {"CREATE"})) {
+        // A query that declares its own functions holds their semicolons.
+        const bool block =
+            is(0, {"DECLARE", "BEGIN"}) || (is(0, {"WITH"}) && is(1, {"FUNCTION", "PROCEDURE"}));
+        return dialect == ScriptDialect::Oracle && block ? StatementShape::OracleBlock
+                                                         : StatementShape::Statement;
+    }
     int i = 1;
     switch (dialect) {
     case ScriptDialect::Oracle:
@@ -38,7 +42,11 @@ StatementShape shapeOf(const QStringView* words, int count, ScriptDialect dialec
             i += 2;
         if (is(i, {"EDITIONABLE", "NONEDITIONABLE", "EDITIONING"}))
             ++i;
-        return is(i, {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"})
+        if (is(i, {"AND"}) && is(i + 1, {"RESOLVE", "COMPILE"}))
+            i += 2;
+        if (is(i, {"NOFORCE"}))
+            ++i;
+        return is(i, {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE", "JAVA"})
                    ? StatementShape::OracleBlock
                    : StatementShape::Statement;
     case ScriptDialect::SQLite:
@@ -54,24 +62,50 @@ StatementShape shapeOf(const QStringView* words, int count, ScriptDialect dialec
     return StatementShape::Statement;
 }
 
+// The piece at pos, read from a short stretch of the text: a piece of code runs on to the next
+// literal or comment, perhaps the end of the script, and read whole at every statement it would
+// make a long script's split quadratic. Only a comment's end is used, so a comment that runs past
+// the stretch is read again whole.
+LexPiece pieceAt(QStringView text, qsizetype pos, ScriptDialect dialect)
+{
+    constexpr qsizetype kLook = 512;
+    const qsizetype stretch = std::min(text.size() - pos, kLook);
+    LexState state;
+    LexPiece piece = nextLexPiece(text.sliced(pos, stretch), 0, state, dialect);
+    if (piece.kind != LexKind::Comment || piece.end < stretch) {
+        piece.end += pos;
+        return piece;
+    }
+    state = LexState();
+    return nextLexPiece(text, pos, state, dialect);
+}
+
 } // namespace
 
 StatementShape statementShapeAt(QStringView text, qsizetype pos, ScriptDialect dialect)
 {
-    constexpr int kWords = 5;
+    constexpr int kWords = 8;
     QStringView words[kWords];
     int count = 0;
-    LexState state;
     while (pos < text.size() && count < kWords) {
         const QChar c = text[pos];
         if (isSpaceOrTab(c) || isLineBreak(c)) {
             ++pos;
             continue;
         }
-        const LexPiece piece = nextLexPiece(text, pos, state, dialect);
+        const LexPiece piece = pieceAt(text, pos, dialect);
         if (piece.kind == LexKind::Comment) {
             pos = piece.end;
             continue;
+        }
+        // A block's label: <<outer>> DECLARE ...
+        if (count == 0 && dialect == ScriptDialect::Oracle && c == u'<' &&
+            at(text, pos + 1) == u'<') {
+            const qsizetype close = text.indexOf(u">>", pos + 2);
+            if (close > 0) {
+                pos = close + 2;
+                continue;
+            }
         }
         if (piece.kind != LexKind::Code || !isWordCharacter(c))
             break;

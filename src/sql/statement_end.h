@@ -16,7 +16,8 @@ enum class StatementShape {
     PostgresRoutine, // a ";" outside BEGIN ... END
 };
 
-// The shape of the statement that begins at `pos`, from its first words (comments skipped).
+// The shape of the statement that begins at `pos`, from its first words (comments and an Oracle
+// block's <<label>> skipped).
 StatementShape statementShapeAt(QStringView text, qsizetype pos, ScriptDialect dialect);
 
 // Follows a statement's words and semicolons and tells which ";" ends it.

@@ -9,6 +9,7 @@
 #include "support/app_error.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -114,6 +115,17 @@ public:
     {
         record("report:" + error.source());
     }
+    // The user's answers to the &name questions; a name without one cancels.
+    std::map<QString, QString> answers;
+    bool askSubstitution(const QString& name, QString& value) override
+    {
+        record("ask:" + name);
+        const auto it = answers.find(name);
+        if (it == answers.end())
+            return false;
+        value = it->second;
+        return true;
+    }
     void showMessagesTab() override { record(QStringLiteral("messagesTab")); }
     void showResultsTab() override { record(QStringLiteral("resultsTab")); }
     void batchEnded() override
@@ -198,6 +210,47 @@ TEST_P(BatchRunTest, ABatchTellsItsViewEveryStepInOrder)
     runToEnd(run, script(QStringLiteral("delete from t where id = 3")));
     EXPECT_EQ(view_.events, (QStringList{"reset", "message:", "message:Query Complete",
                                          "resultsTab", "progress:Query batch complete.", "ended"}));
+}
+
+TEST_P(BatchRunTest, SubstitutionVariablesAreAskedOnceAndCancelEndsTheBatch)
+{
+    BatchRun run(view_, modDatabase::gateway());
+    view_.answers = {{"WHO", "you"}};
+    runToEnd(run,
+             script(QStringLiteral("PROMPT for &who\nselect '&who' as v from t where id = 1")));
+    EXPECT_EQ(from("message:", 2), (QStringList{"message:", "ask:WHO"}));
+    EXPECT_EQ(view_.events.filter(QRegularExpression("^ask:")), QStringList{"ask:WHO"});
+    EXPECT_TRUE(view_.events.contains("message:for you"));
+    EXPECT_EQ(view_.gridRows, (std::vector<QStringList>{{"v"}, {"you"}}));
+
+    // Cancel in the question: nothing after it runs, and the batch ends as a stopped one does.
+    view_ = RecordingView();
+    runToEnd(run, script(QStringLiteral("select '&what' as v from t;\n"
+                                        "insert into t values (9, 'z', 'z')")));
+    EXPECT_EQ(view_.events.filter(QRegularExpression("^ask:")), QStringList{"ask:WHAT"});
+    EXPECT_EQ(
+        from("message:Query cancelled."),
+        (QStringList{"message:Query cancelled.", "progress:Query batch cancelled.", "ended"}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from t where id = 9")), "0");
+}
+
+TEST_P(BatchRunTest, ShowErrorsListsTheCompileErrorsOfTheUnitFromTheDictionary)
+{
+    // The dictionary view as Oracle has it, in a table of the test's own; the names come from
+    // the script and reach the query as literals, quotes and all.
+    BatchRun run(view_, modDatabase::gateway());
+    runToEnd(run, script(QStringLiteral(
+                      "create table user_errors (name varchar(30), type varchar(30), "
+                      "sequence integer, line integer, position integer, text varchar(200));\n"
+                      "insert into user_errors values ('O''Brien', 'PROCEDURE', 1, 3, 5, "
+                      "'PLS-00201: identifier ''X'' must be declared'), "
+                      "('P', 'PROCEDURE', 1, 1, 1, 'other');\n"
+                      "SHOW ERRORS PROCEDURE \"O'Brien\"\nSHOW ERRORS PROCEDURE q")));
+    EXPECT_EQ(view_.events.filter(QRegularExpression("^message:.")),
+              (QStringList{"message:Query Complete", "message:Query Complete",
+                           "message:SHOW ERRORS: errors for PROCEDURE O'Brien:",
+                           "message:3/5 PLS-00201: identifier 'X' must be declared",
+                           "message:SHOW ERRORS: no errors for PROCEDURE Q"}));
 }
 
 TEST_P(BatchRunTest, SingleStatementsReportOnlyTheirOwnOutcome)

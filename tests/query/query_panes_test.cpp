@@ -10,10 +10,12 @@
 #include "query/results_pane.h"
 #include "query/script_pane.h"
 #include "support/options.h"
+#include "testing/modal_driver.h"
 #include "testing/scripted_platform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -103,6 +105,24 @@ TEST_F(ResultsPaneTest, ABatchsReportsLandInTheViewsAndTheStatusBar)
     EXPECT_EQ(bar_.panelText(2), "");
     EXPECT_EQ(bar_.panelText(3), "No Record Restriction  ");
     EXPECT_EQ(pane_.QueryStats().TotalRecords, "14");
+}
+
+TEST_F(ResultsPaneTest, ASubstitutionVariableIsAskedInADialogAndCancelSaysSo)
+{
+    pane_.show();
+    tsn::testing::whenModal("substitutionDialog", [](QWidget* dialog) {
+        auto* input = static_cast<QInputDialog*>(dialog);
+        EXPECT_EQ(input->labelText(), "Enter value for who:");
+        input->setTextValue("you");
+        input->accept();
+    });
+    QString value;
+    EXPECT_TRUE(view_.askSubstitution("WHO", value));
+    EXPECT_EQ(value, "you");
+
+    tsn::testing::whenModal("substitutionDialog",
+                            [](QWidget* dialog) { static_cast<QInputDialog*>(dialog)->reject(); });
+    EXPECT_FALSE(view_.askSubstitution("WHO", value));
 }
 
 TEST_F(ResultsPaneTest, TheResultsTabFollowsTheOutputMode)

@@ -764,6 +764,9 @@ TEST(FailureMessage, DescriptionWithoutLineFeedsAndTheStatementsStart)
         {u"failed\n", u"commit", u"failed    (commit...)"},
         {u"line 1\r\nline 2\n", u"commit", u"line 1\rline 2    (commit...)"},
         {u"", u"", u"    (...)"},
+        // A block sent with its lines is shown on one line, each break and indent one space.
+        {u"ORA-06550", u"BEGIN\n  raise_salaries(10);\r\nEND;",
+         u"ORA-06550    (BEGIN raise_salaries(10); END;...)"},
         // Thirty characters, not thirty UTF-16 units.
         {u"x", u"select '\U0001F600' from dual where 1 = 1 and 2 = 2",
          u"x    (select '\U0001F600' from dual where 1 =...)"},

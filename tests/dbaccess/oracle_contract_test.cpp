@@ -7,6 +7,7 @@
 #include "support/app_error.h"
 #include "testing/error_of.h"
 #include "testing/odbc_test_env.h"
+#include "testing/oracle_expiring_user.h"
 #include "testing/recordset_rows.h"
 
 #include <QCoreApplication>
@@ -129,38 +130,22 @@ TEST_F(OracleContract, ServerOutputIsReadOnlyWhileItIsOn)
     EXPECT_TRUE(oracle.takeServerOutput(*db_).isEmpty());
 }
 
-// ORA-28002 comes with the login of a user whose password is in its grace time: a profile that
-// lets a password live one second makes one. Creating profiles and users needs rights the test
-// user may not have; then the case says so and skips.
+// ORA-28002 comes with the login of a user whose password is in its grace time.
 TEST_F(OracleContract, ALoginThatWarnsSucceedsAndKeepsTheWarning)
 {
-    const QString profile = object("TSN_EXPIRING", "DROP PROFILE %1 CASCADE");
-    const QString user = object("TSN_WARNED", "DROP USER %1 CASCADE");
-    const QString password = QStringLiteral("Pw_%1x").arg(QCoreApplication::applicationPid());
-    try {
-        db_->execute(QStringLiteral("CREATE PROFILE %1 LIMIT PASSWORD_LIFE_TIME 1/86400 "
-                                    "PASSWORD_GRACE_TIME 7")
-                         .arg(profile));
-        db_->execute(QStringLiteral("CREATE USER %1 IDENTIFIED BY \"%2\" PROFILE %3")
-                         .arg(user, password, profile));
-        db_->execute(QStringLiteral("GRANT CREATE SESSION TO %1").arg(user));
-    } catch (const AppError& e) {
-        GTEST_SKIP() << "no right to make a profile and a user: " << e.description().toStdString();
-    }
-    const LoginValues warned{login_.service, user, password};
-    QStringList warnings;
-    // The password ends its life a second after it was set; the first login after that warns.
-    // Each login is a round trip, so the loop does not spin.
-    for (QDeadlineTimer deadline(30000); warnings.isEmpty() && !deadline.hasExpired();) {
-        auto session = openBackend(warned);
-        warnings = session->takeLoginWarnings();
-        EXPECT_TRUE(session->takeLoginWarnings().isEmpty()) << "given once";
-        session->close();
-    }
+    const tsn::testing::OracleExpiringUser warned(login_);
+    if (!warned.error().isEmpty())
+        GTEST_SKIP() << "no right to make a profile and a user: " << warned.error().toStdString();
+    const QStringList warnings = warned.firstWarnings();
     ASSERT_FALSE(warnings.isEmpty());
     EXPECT_TRUE(warnings.join(u' ').contains(QLatin1String("ORA-28002")))
         << warnings.join(u'|').toStdString();
-    EXPECT_FALSE(warnings.join(u' ').contains(password));
+    EXPECT_FALSE(warnings.join(u' ').contains(warned.login().password));
+    // Every login warns, and each session gives its warnings once.
+    auto session = openBackend(warned.login());
+    EXPECT_FALSE(session->takeLoginWarnings().isEmpty());
+    EXPECT_TRUE(session->takeLoginWarnings().isEmpty()) << "given once";
+    session->close();
 }
 
 // The LONG columns of the dictionary stand between others: every column after one must still be

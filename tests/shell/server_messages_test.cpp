@@ -4,7 +4,9 @@
 #include "main_window_fixture.h"
 #include "query/frm_query.h"
 #include "testing/batch_wait.h"
+#include "testing/login_wait.h"
 #include "testing/odbc_test_env.h"
+#include "testing/oracle_expiring_user.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -115,6 +117,33 @@ TEST_F(OracleServerMessages, AProcedureStoredWithCompilationErrorsFailsAndListsT
     EXPECT_TRUE(lines[2].contains(QLatin1String("PLS-00201"))) << lines[2].toStdString();
     EXPECT_EQ(lines.back(), "Query Complete");
     EXPECT_EQ(query_->panelText(1), "Query batch complete with errors.");
+}
+
+// The server's warning at login is said once, as information, after the first query window; the
+// login itself succeeded.
+using OracleLoginWarning = MainWindowFixture;
+
+TEST_F(OracleLoginWarning, IsSaidOnceAfterTheLogin)
+{
+    const auto oracle = tsn::testing::loginFromEnvironment("TESSELLON_TEST_ORACLE");
+    if (!oracle)
+        GTEST_SKIP() << "no Oracle service: TESSELLON_TEST_ORACLE is not set";
+    const tsn::testing::OracleExpiringUser warned(*oracle);
+    if (!warned.error().isEmpty())
+        GTEST_SKIP() << "no right to make a profile and a user: " << warned.error().toStdString();
+    ASSERT_FALSE(warned.firstWarnings().isEmpty()) << "the password is in its grace time";
+
+    const tsn::LoginValues login = warned.login();
+    main_->connectionController().login({login.service, login.user, login.password});
+    ASSERT_TRUE(tsn::testing::waitForLogin(main_));
+    EXPECT_TRUE(main_->Connected());
+    EXPECT_NE(main_->activeQueryWindow(), nullptr);
+    ASSERT_EQ(platform_->messages.size(), 1u) << platform_.allMessageText().toStdString();
+    const tsn::MessageRequest& said = platform_->messages.front();
+    EXPECT_EQ(said.icon, tsn::MsgIcon::Information);
+    EXPECT_TRUE(said.text.startsWith(QLatin1String("The server warned at login:")));
+    EXPECT_TRUE(said.text.contains(QLatin1String("ORA-28002"))) << said.text.toStdString();
+    modDatabase::Close_Connection();
 }
 
 } // namespace

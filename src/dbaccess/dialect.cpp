@@ -21,7 +21,9 @@ const Dialect& dialectForDbmsName(const QString& dbmsName)
         return postgresDialect();
     if (name.startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive))
         return sqliteDialect();
-    return oracleDialect();
+    if (name.startsWith(QLatin1String("Oracle"), Qt::CaseInsensitive))
+        return oracleDialect();
+    return oracleRulesDialect();
 }
 
 std::unique_ptr<Recordset> planLinesRecordset(const QStringList& lines)

@@ -46,6 +46,9 @@ public:
     // A query that succeeds when the session already sees a PLAN_TABLE (its own, or another's
     // through a synonym), and the statement is then not sent; none where there is no statement.
     virtual std::optional<QString> planTableProbe() const = 0;
+    // The client commands of scriptDialect()'s own client (SQL*Plus, psql) are taken out of the
+    // scripts sent to this server.
+    virtual bool readsClientCommands() const = 0;
     // Has the server explain the statement and reads the plan back. A failure to explain it or to
     // read its lines is thrown as it comes (a refusal by the server is kErrRejected); failing to
     // read the sums only leaves them nullopt.
@@ -65,6 +68,9 @@ public:
 };
 
 const Dialect& oracleDialect();
+// Oracle's texts for a server that is not Oracle (MariaDB, SQL Server, ...), whose scripts keep
+// every line: SQL*Plus's commands are not theirs.
+const Dialect& oracleRulesDialect();
 // The statements of Oracle's explainPlan, in the order it sends them. Every plan is written under
 // one fixed statement id, the same for all windows and runs.
 namespace oraclePlan {

@@ -2,6 +2,8 @@
 // (batch_run.h); the results pane shows what it is told and the window stays free meanwhile.
 #include "query/frm_query.h"
 
+#include "dbaccess/dialect.h"
+#include "dbaccess/gateway.h"
 #include "query/batch_run.h"
 #include "query/query_host.h"
 #include "query/query_status_bar.h"
@@ -58,6 +60,8 @@ void frmQuery::Run_Queries()
         job.fileName = fileName_;
         job.folder =
             fileName_.isEmpty() ? QDir::currentPath() : QFileInfo(fileName_).absolutePath();
+        const tsn::Dialect* server = host_.gateway().dialect();
+        job.clientCommands = !server || server->readsClientCommands();
         startBatch(job);
     });
 }

@@ -195,8 +195,9 @@ void runStatements(const std::shared_ptr<RunState>& s, const BatchJob& job, Stat
                             s->statements = std::max(s->statements.load(), number + 1);
                             runOne(++number, type, text);
                         });
-        ScriptWalk walk(sink, job.dialect, job.folder);
-        const std::vector<ScriptStep> script = scriptSteps(job.text, job.dialect);
+        ScriptWalk walk(sink, job.dialect, job.folder, job.clientCommands);
+        const std::vector<ScriptStep> script =
+            scriptSteps(job.text, job.dialect, job.clientCommands);
         s->statements = statementCount(script);
         if (!walk.run(script, job.fileName))
             throw Stopped{}; // the user cancelled a question

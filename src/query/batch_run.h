@@ -42,6 +42,9 @@ struct BatchJob {
     // working folder for a script not saved. fileName: that file, if any.
     QString folder{};
     QString fileName{};
+    // The server is the one whose client reads the dialect's client commands (SQL*Plus for
+    // Oracle, psql for PostgreSQL); other servers read by the same rules get every line.
+    bool clientCommands = true;
 };
 
 class BatchRun {

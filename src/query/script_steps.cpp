@@ -17,7 +17,8 @@ namespace {
 // Split_Queries cuts it.
 class StepCuts final : public StatementCuts {
 public:
-    StepCuts(QStringView all, ScriptDialect dialect) : all_(all), dialect_(dialect)
+    StepCuts(QStringView all, ScriptDialect dialect, bool clientCommands)
+        : all_(all), dialect_(dialect), clientCommands_(clientCommands)
     {
         lineStarts_.push_back(0);
         for (qsizetype i = 0; i < all.size();) {
@@ -46,7 +47,8 @@ public:
         while (lineEnd < all_.size() && !isLineBreak(all_[lineEnd]))
             ++lineEnd;
         std::optional<ClientCommand> command =
-            clientCommandOf(all_.sliced(pos, lineEnd - pos), dialect_);
+            clientCommands_ ? clientCommandOf(all_.sliced(pos, lineEnd - pos), dialect_)
+                            : std::nullopt;
         if (!command)
             return pos;
         flushChunk(pos);
@@ -160,6 +162,7 @@ private:
 
     QStringView all_;
     ScriptDialect dialect_;
+    bool clientCommands_;
     std::vector<qsizetype> lineStarts_;
     std::vector<qsizetype> statementStarts_;
     std::vector<ScriptStep> steps_;
@@ -169,9 +172,10 @@ private:
 
 } // namespace
 
-std::vector<ScriptStep> scriptSteps(const QString& script, ScriptDialect dialect)
+std::vector<ScriptStep> scriptSteps(const QString& script, ScriptDialect dialect,
+                                    bool clientCommands)
 {
-    StepCuts cuts(script, dialect);
+    StepCuts cuts(script, dialect, clientCommands);
     const qsizetype rest = cutStatements(script, dialect, cuts);
     return cuts.finish(rest);
 }

@@ -26,7 +26,9 @@ struct ScriptStep {
 // script without them and without blocks gives the statements of Split_Queries(Remove_Comments)
 // exactly. Oracle's blocks (see Split_Queries) are sent as written, their line breaks (as "\n")
 // and comments kept, so that the server's line numbers are the script's; EXEC p becomes the block
-// BEGIN p; END;.
-std::vector<ScriptStep> scriptSteps(const QString& script, ScriptDialect dialect);
+// BEGIN p; END;. Without clientCommands every line goes to the server: a server read by Oracle's
+// rules that is not Oracle (MariaDB, SQL Server) has SHOW, DESC and EXEC of its own.
+std::vector<ScriptStep> scriptSteps(const QString& script, ScriptDialect dialect,
+                                    bool clientCommands = true);
 
 } // namespace tsn

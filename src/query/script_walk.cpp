@@ -44,14 +44,16 @@ QString unquoted(QString file)
 
 } // namespace
 
-ScriptWalk::ScriptWalk(Sink& sink, ScriptDialect dialect, const QString& folder)
-    : sink_(sink), dialect_(dialect), scriptFolder_(folder)
+ScriptWalk::ScriptWalk(Sink& sink, ScriptDialect dialect, const QString& folder,
+                       bool clientCommands)
+    : sink_(sink), dialect_(dialect), scriptFolder_(folder), substitute_(clientCommands),
+      clientCommands_(clientCommands)
 {
 }
 
 bool ScriptWalk::run(const QString& script, const QString& fileName)
 {
-    return run(scriptSteps(script, dialect_), fileName);
+    return run(scriptSteps(script, dialect_, clientCommands_), fileName);
 }
 
 bool ScriptWalk::run(const std::vector<ScriptStep>& steps, const QString& fileName)

@@ -32,7 +32,9 @@ public:
     };
 
     // A script of the window is read from `folder` (its file's folder, or the working folder).
-    ScriptWalk(Sink& sink, ScriptDialect dialect, const QString& folder);
+    // Without clientCommands nothing is substituted either (see scriptSteps).
+    ScriptWalk(Sink& sink, ScriptDialect dialect, const QString& folder,
+               bool clientCommands = true);
 
     // fileName: the script's own file, if it has one. Returns false when the user cancelled a
     // question: nothing after it ran.
@@ -54,6 +56,7 @@ private:
     ScriptDialect dialect_;
     QString scriptFolder_;
     bool substitute_ = true;
+    bool clientCommands_ = true;
     // Upper-case names: those defined, and the answers given in this batch.
     QHash<QString, QString> defined_;
     QHash<QString, QString> answered_;

@@ -5,6 +5,7 @@
 #include "query/flex_grid.h"
 #include "query/frm_query.h"
 #include "testing/batch_wait.h"
+#include "testing/modal_driver.h"
 #include "testing/odbc_test_env.h"
 #include "testing/qt_printers.h"
 
@@ -87,6 +88,38 @@ TEST_F(PsqlCommands, EchoPrintsIncludeRunsTheFileBesideTheScriptAndTheRestAreSki
     // The missing file fails the batch, and the statements after it still ran.
     EXPECT_EQ(query->panelText(1), "Query batch complete with errors.");
     EXPECT_EQ(query->grdResults()->TextMatrix(1, 1), "42");
+}
+
+// A server read by Oracle's rules that is not Oracle has SHOW, DESC and & of its own: every line
+// of its scripts goes to it, and nothing is asked.
+using OtherServerScripts = MainWindowFixture;
+
+TEST_F(OtherServerScripts, KeepEveryLineAndAskForNothing)
+{
+    const auto server = tsn::testing::mariadbLogin();
+    if (!server)
+        GTEST_SKIP() << tsn::testing::noMariadbReason().toStdString();
+    modDatabase::Set_Connection_String(server->service, server->user, server->password);
+    ASSERT_TRUE(modDatabase::Open_Connection()) << platform_.allMessageText().toStdString();
+    bool asked = false;
+    tsn::testing::whenModal(QStringLiteral("substitutionDialog"), [&](QWidget* w) {
+        asked = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+
+    main_->action(QStringLiteral("mnuFileNew"))->trigger();
+    frmQuery* query = main_->activeQueryWindow();
+    ASSERT_NE(query, nullptr);
+    query->setScriptText(QStringLiteral("show databases;\nselect 6 & 3 as x"));
+    query->Run_Queries();
+    ASSERT_TRUE(tsn::testing::waitForBatch(*query));
+    modDatabase::Close_Connection();
+
+    EXPECT_FALSE(asked);
+    const QString messages = query->txtMessage()->toPlainText();
+    EXPECT_FALSE(messages.contains(QLatin1String("skipped"))) << messages.toStdString();
+    EXPECT_EQ(query->panelText(1), "Query batch complete.") << messages.toStdString();
+    EXPECT_EQ(query->grdResults()->TextMatrix(1, 1), "2");
 }
 
 } // namespace

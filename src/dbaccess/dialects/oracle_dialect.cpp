@@ -47,8 +47,11 @@ namespace {
 
 class OracleDialect final : public Dialect {
 public:
+    explicit OracleDialect(bool sqlPlus) : sqlPlus_(sqlPlus) {}
+
     QString name() const override { return QStringLiteral("Oracle"); }
     ScriptDialect scriptDialect() const override { return ScriptDialect::Oracle; }
+    bool readsClientCommands() const override { return sqlPlus_; }
 
     // Oracle has its dictionary and its sessions views already.
     void prepareSession(BackendConnection&) const override {}
@@ -162,13 +165,22 @@ public:
             lines << next[0];
         }
     }
+
+private:
+    bool sqlPlus_;
 };
 
 } // namespace
 
 const Dialect& oracleDialect()
 {
-    static const OracleDialect dialect;
+    static const OracleDialect dialect(true);
+    return dialect;
+}
+
+const Dialect& oracleRulesDialect()
+{
+    static const OracleDialect dialect(false);
     return dialect;
 }
 

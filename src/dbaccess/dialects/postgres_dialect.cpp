@@ -247,6 +247,7 @@ public:
     // EXPLAIN answers directly on PostgreSQL; there is no plan table to create.
     std::optional<QString> planTableStatement() const override { return std::nullopt; }
     std::optional<QString> planTableProbe() const override { return std::nullopt; }
+    bool readsClientCommands() const override { return true; }
 
     PlanResult explainPlan(BackendConnection& connection, const QString& statement) const override
     {

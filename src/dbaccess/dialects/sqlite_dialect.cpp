@@ -46,6 +46,7 @@ public:
 
     std::optional<QString> planTableStatement() const override { return std::nullopt; }
     std::optional<QString> planTableProbe() const override { return std::nullopt; }
+    bool readsClientCommands() const override { return true; }
 
     // EXPLAIN QUERY PLAN answers with one row per step, each naming its parent (0 for the top
     // steps) and coming after it, so the level is known when a row is read. SQLite gives no cost

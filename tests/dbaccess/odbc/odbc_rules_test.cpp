@@ -545,10 +545,16 @@ TEST(Dialects, TheServerNameChoosesTheDialect)
         {"PostgreSQL", &postgresDialect()},
         {"SQLite", &sqliteDialect()},
         {"sqlite3", &sqliteDialect()},
-        {"Microsoft SQL Server", &oracleDialect()},
+        {"Microsoft SQL Server", &oracleRulesDialect()},
+        {"MariaDB", &oracleRulesDialect()},
     };
     for (const auto& [name, dialect] : cases)
         EXPECT_EQ(&dialectForDbmsName(QString::fromLatin1(name)), dialect) << name;
+    // Another server read by Oracle's rules has Oracle's texts, but none of SQL*Plus's commands.
+    EXPECT_EQ(oracleRulesDialect().sessionsQuery(), oracleDialect().sessionsQuery());
+    EXPECT_EQ(oracleRulesDialect().scriptDialect(), ScriptDialect::Oracle);
+    EXPECT_TRUE(oracleDialect().readsClientCommands());
+    EXPECT_FALSE(oracleRulesDialect().readsClientCommands());
     EXPECT_EQ(oracleDialect().name(), QStringLiteral("Oracle"));
     EXPECT_EQ(postgresDialect().name(), QStringLiteral("PostgreSQL"));
     EXPECT_EQ(sqliteDialect().name(), QStringLiteral("SQLite"));

@@ -63,7 +63,8 @@ public:
     // nullptr; it must outlive them. Set by the thread that makes the calls.
     virtual void setCallControl(CallControl* control) = 0;
     // Asks the database to stop the call in progress on another thread. Any thread may ask while
-    // the connection is open; with no call in progress nothing happens.
+    // the connection is open, and the asking never waits on the server; with no call in progress
+    // nothing happens, and a later call is never stopped by it.
     virtual void interrupt() = 0;
 };
 

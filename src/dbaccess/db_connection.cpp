@@ -44,20 +44,10 @@ void DbConnection::open()
 
 void DbConnection::replaceBackend(std::unique_ptr<BackendConnection> backend)
 {
-    // No interrupt may reach the backend while it goes: the one under way ends first.
-    std::thread interrupter;
-    {
-        const std::lock_guard lock(interruptMutex_);
-        replacing_ = true;
-        interrupter = std::move(interrupter_);
-    }
-    if (interrupter.joinable())
-        interrupter.join();
     std::unique_ptr<BackendConnection> old;
     {
         const std::lock_guard lock(interruptMutex_);
         old = std::exchange(backend_, std::move(backend));
-        replacing_ = false;
     }
     // Closing may wait on the network: never while holding the mutex interrupt() takes.
     if (old)
@@ -101,20 +91,8 @@ void DbConnection::setCallControl(CallControl* control)
 void DbConnection::interrupt()
 {
     const std::lock_guard lock(interruptMutex_);
-    if (!backend_ || replacing_ || interrupting_)
-        return;
-    // The last one has ended, or is just returning.
-    if (interrupter_.joinable())
-        interrupter_.join();
-    interrupting_ = true;
-    // Asking a server to cancel may itself wait on it (PostgreSQL's driver opens a connection of
-    // its own for it): never on the caller's thread, which may be the window's.
-    BackendConnection* backend = backend_.get();
-    interrupter_ = std::thread([this, backend] {
-        backend->interrupt();
-        const std::lock_guard lock(interruptMutex_);
-        interrupting_ = false;
-    });
+    if (backend_)
+        backend_->interrupt();
 }
 
 void DbConnection::close()

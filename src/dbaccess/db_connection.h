@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <mutex>
-#include <thread>
 
 // The application's connection object: it exists from the first Open_Connection to the next
 // Close_Connection, open or not. Opening hands the three login values to the backend separately;
@@ -35,9 +34,7 @@ public:
     QStringList takeLoginWarnings();
     void close();
     // See BackendConnection; both do nothing while the connection is closed. interrupt() may be
-    // called from any thread, also while another opens or closes the connection, and returns at
-    // once: the backend is asked on a thread of its own. While one request is under way, another
-    // does nothing.
+    // called from any thread, also while another opens or closes the connection.
     void setCallControl(CallControl* control);
     void interrupt();
 
@@ -56,11 +53,8 @@ private:
     QString connectionString_;
     LoginValues login_;
     std::unique_ptr<BackendConnection> backend_;
-    // Held while backend_ changes and while interrupt() looks at it.
+    // Held while backend_ changes and while interrupt() uses it.
     std::mutex interruptMutex_;
-    std::thread interrupter_;
-    bool interrupting_ = false;
-    bool replacing_ = false;
 };
 
 } // namespace tsn

@@ -168,10 +168,15 @@ TEST_P(Worker, CancelledQueuedWorkNeverRunsAndCancelledRunningWorkIsInterrupted)
     EXPECT_FALSE(queued.pending());
     endless.cancel();
     EXPECT_FALSE(endless.pending());
-    // The next request runs only once the endless one has stopped.
+    // The next request runs once the endless one has stopped, and the stop is not its own.
+    for (int i = 0; i < 20; ++i)
+        worker_->submit(query(QStringLiteral("select count(*) from t")), &receiver_,
+                        answers.of(2 + i));
     settle();
     EXPECT_FALSE(queuedRan.load());
-    EXPECT_TRUE(answers.order.empty()) << "no cancelled request is answered";
+    ASSERT_EQ(answers.order.size(), 20u) << "no cancelled request is answered";
+    for (const WorkOutcome& outcome : answers.outcomes)
+        EXPECT_FALSE(outcome) << outcome->description().toStdString();
     // Cancelling what has gone does nothing.
     endless.cancel();
     queued.cancel();

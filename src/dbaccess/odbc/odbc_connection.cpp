@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace tsn {
@@ -66,9 +67,34 @@ public:
 
     void interrupt() override
     {
-        const std::lock_guard lock(runningMutex_);
-        if (running_)
-            SQLCancel(running_);
+        const std::lock_guard lock(cancelMutex_);
+        if (cancelling_)
+            return;
+        SQLHSTMT statement = nullptr;
+        std::uint64_t serial = 0;
+        {
+            const std::lock_guard running(runningMutex_);
+            statement = running_;
+            serial = runningSerial_;
+        }
+        if (!statement)
+            return;
+        // The last one has ended, or is just returning.
+        if (canceller_.joinable())
+            canceller_.join();
+        cancelling_ = true;
+        // SQLCancel may wait on the server (psqlODBC's opens a connection of its own for it):
+        // never on the caller's thread, which may be the window's. It cancels the statement that
+        // ran when it was asked for, and only while that one runs.
+        canceller_ = std::thread([this, statement, serial] {
+            {
+                const std::lock_guard running(runningMutex_);
+                if (running_ == statement && runningSerial_ == serial)
+                    SQLCancel(statement);
+            }
+            const std::lock_guard done(cancelMutex_);
+            cancelling_ = false;
+        });
     }
 
     void execute(const QString& sql) override
@@ -147,6 +173,8 @@ public:
 
     void close() override
     {
+        if (canceller_.joinable())
+            canceller_.join();
         if (open_)
             SQLDisconnect(connection_.get());
         open_ = false;
@@ -164,6 +192,7 @@ private:
             {
                 const std::lock_guard lock(owner_.runningMutex_);
                 owner_.running_ = statement.get();
+                ++owner_.runningSerial_;
             }
             // A stop that came before the statement was known here would be missed.
             owner_.throwIfStopped();
@@ -267,6 +296,12 @@ private:
     QStringList loginWarnings_; // what it said at the login, until taken
     std::mutex runningMutex_;
     SQLHSTMT running_ = nullptr;
+    // Counts the statements run, so that a cancel asked for one never reaches the next.
+    std::uint64_t runningSerial_ = 0;
+    // The thread of the cancel under way; a second is not started while it runs.
+    std::mutex cancelMutex_;
+    std::thread canceller_;
+    bool cancelling_ = false;
 };
 
 } // namespace

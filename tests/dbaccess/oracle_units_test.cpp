@@ -25,7 +25,7 @@ TEST(OracleUnits, TheUnitAStatementStoresIsNamedAsTheDictionaryKeepsIt)
          "HR",
          "MixedPkg",
          {"PACKAGE BODY"}},
-        {"  -- the spec\n/* of it */\nCREATE PACKAGE pkg AS END;", "", "PKG", {"PACKAGE"}},
+        {"  -- the package header\n/* of it */\nCREATE PACKAGE pkg AS END;", "", "PKG", {"PACKAGE"}},
         {"CREATE OR REPLACE TRIGGER trg_x\n BEFORE INSERT ON t FOR EACH ROW BEGIN NULL; END;",
          "",
          "TRG_X",

@@ -27,7 +27,7 @@ void TreeLoads::start(const QString& folder, const QString& sql, Answer answer)
     Load& load = loads_[folder];
     load.serial = serial;
     load.busy = std::make_unique<BusyPointer>();
-    DbRequest request = gateway_.requestRecordset(
+    load.request = gateway_.requestRecordset(
         sql, 0, &receiver_,
         [this, folder, serial, answer = std::move(answer)](const std::shared_ptr<Recordset>& rows,
                                                            const WorkOutcome& failure) {
@@ -40,12 +40,6 @@ void TreeLoads::start(const QString& folder, const QString& sql, Answer answer)
             if (ended_)
                 ended_(folder);
         });
-    // The map may have changed if the gateway answered at once; find the load again.
-    const auto it = loads_.find(folder);
-    if (it == loads_.end() || it->second.serial != serial)
-        return;
-    it->second.answerDue = !request.pending();
-    it->second.request = std::move(request);
 }
 
 bool TreeLoads::pending(const QString& folder) const

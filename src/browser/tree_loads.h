@@ -53,9 +53,7 @@ private:
         DbRequest request;
         std::unique_ptr<BusyPointer> busy;
         quint64 serial = 0;
-        // Answered without a request (a batch holds the connection): due at the next turn.
-        bool answerDue = false;
-        bool awaited() const { return answerDue || request.pending(); }
+        bool awaited() const { return request.pending(); }
     };
 
     Gateway& gateway_;

@@ -209,6 +209,16 @@ DbRequest ConnectionWorker::submit(Work work, QObject* receiver, Done done)
     return DbRequest(request);
 }
 
+DbRequest ConnectionWorker::answer(const WorkOutcome& outcome, QObject* receiver, Done done)
+{
+    auto request = std::make_shared<Request>();
+    request->done = std::move(done);
+    request->receiver = receiver;
+    request->core = core_;
+    worker_detail::post(request, outcome);
+    return DbRequest(request);
+}
+
 WorkOutcome ConnectionWorker::call(Work work)
 {
     // Owned by the work, so that work dropped unrun breaks the promise rather than leaving the
@@ -236,8 +246,7 @@ WorkOutcome ConnectionWorker::call(Work work)
     try {
         return answer.get();
     } catch (const std::future_error&) {
-        return AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
-                        QStringLiteral("Operation is not allowed when the object is closed."));
+        return closedConnection();
     }
 }
 

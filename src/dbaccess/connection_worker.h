@@ -63,6 +63,9 @@ public:
     // Queues the work. `done` is called on the receiver's thread once the work has ended, unless
     // the request was cancelled, the worker let go or the receiver deleted before then.
     DbRequest submit(Work work, QObject* receiver, Done done);
+    // A request that never runs: its outcome is handed back as any other end is, after the caller
+    // has gone on, and cancelling it drops it.
+    DbRequest answer(const WorkOutcome& outcome, QObject* receiver, Done done);
     // Runs the work and waits for its end; for callers that may wait (set-up, the command line,
     // tests), never the window's event handlers.
     WorkOutcome call(Work work);

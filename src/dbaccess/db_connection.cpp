@@ -8,6 +8,12 @@
 
 namespace tsn {
 
+AppError closedConnection()
+{
+    return AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
+                    QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
 DbConnection::~DbConnection()
 {
     close();
@@ -57,8 +63,7 @@ void DbConnection::replaceBackend(std::unique_ptr<BackendConnection> backend)
 BackendConnection& DbConnection::openBackendOrThrow()
 {
     if (state() != ConnectionState::Open)
-        throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
-                       QStringLiteral("Operation is not allowed when the object is closed."));
+        throw closedConnection();
     return *backend_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dbaccess/backend_connection.h"
+#include "support/app_error.h"
 
 #include <QString>
 
@@ -15,6 +16,9 @@
 namespace tsn {
 
 enum class ConnectionState { Closed = 0, Open = 1 };
+
+// What a call on a connection that is not open fails with.
+AppError closedConnection();
 
 class DbConnection {
 public:

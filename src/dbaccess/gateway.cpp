@@ -4,9 +4,6 @@
 #include "dbaccess/shown_service.h"
 #include "support/mod_functions.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
 #include <mutex>
 #include <vector>
 
@@ -173,10 +170,10 @@ DbRequest Gateway::requestRecordset(const QString& sql, long limit, QObject* rec
     modFunctions::Write_Trace(sql);
     if (inUse()) {
         // Not queued behind a batch that may run for hours: the caller hears it at once.
-        QObject* context = receiver ? receiver : QCoreApplication::instance();
-        QTimer::singleShot(
-            0, context, [done = std::move(done)] { done(nullptr, tracedOutcome(queryRunning())); });
-        return {};
+        return worker().answer(queryRunning(), receiver,
+                               [done = std::move(done)](const WorkOutcome& outcome) {
+                                   done(nullptr, tracedOutcome(outcome));
+                               });
     }
     auto rows = std::make_shared<std::shared_ptr<Recordset>>();
     return worker().submit(

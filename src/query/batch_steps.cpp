@@ -26,12 +26,6 @@ std::int64_t now()
     return Platform::current().clock().nanoseconds();
 }
 
-AppError closedConnection()
-{
-    return AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
-                    QStringLiteral("Operation is not allowed when the object is closed."));
-}
-
 QString failureBoxText(const char* what, const AppError& error)
 {
     return QLatin1String(what) + QString::number(error.number()) + QLatin1Char(':') +

@@ -64,8 +64,7 @@ void ScriptSink::showErrors(const QString& type, const QString& name)
             .arg(sqlStringLiteral(type), sqlStringLiteral(name));
     try {
         if (!connection_)
-            throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
-                           QStringLiteral("Operation is not allowed when the object is closed."));
+            throw closedConnection();
         const std::unique_ptr<Recordset> rs = connection_->openRecordset(query, 0);
         if (rs->Eof()) {
             message(QStringLiteral("SHOW ERRORS: no errors for %1").arg(unit));

@@ -196,8 +196,7 @@ void ConnectionController::Create_Plan_Table()
     try {
         const Dialect* dialect = gateway_.dialect();
         if (!dialect)
-            throw AppError(kErrDataAccess, QStringLiteral("Tessellon.Connection"),
-                           QStringLiteral("Operation is not allowed when the object is closed."));
+            throw closedConnection();
         const std::optional<QString> statement = dialect->planTableStatement();
         if (!statement) {
             planBusy_.reset();
